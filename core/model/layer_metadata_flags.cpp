@@ -1,6 +1,8 @@
 #include "core/model/layer_metadata_flags.h"
 
 #include "core/model/smart_object_metadata.h"
+#include "core/model/text_layer_keys.h"
+#include "core/model/vector_layer_records.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,43 +49,16 @@ std::int32_t vector_mask_delta(int pixels, int extent)
     return std::int32_t(scaled);
 }
 
-std::int32_t read_be_i32(std::uint8_t const* bytes)
-{
-    return std::int32_t((std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16)
-        | (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]));
-}
-
-void write_be_i32(std::uint8_t* bytes, std::int32_t value)
-{
-    std::uint32_t const bits = std::uint32_t(value);
-    bytes[0] = std::uint8_t(bits >> 24);
-    bytes[1] = std::uint8_t(bits >> 16);
-    bytes[2] = std::uint8_t(bits >> 8);
-    bytes[3] = std::uint8_t(bits);
-}
-
-// Path records of 26 bytes after an 8-byte head; knot records (selectors 1,
-// 2, 4, 5) hold three (vertical, horizontal) points.
+// Every knot point moved by (dx, dy), saturating at the ends of the range.
 void move_vector_mask_block(std::vector<std::uint8_t>& data, std::int32_t dx, std::int32_t dy)
 {
-    constexpr std::size_t head = 8;
-    constexpr std::size_t record = 26;
-    if ((dx == 0 && dy == 0) || data.size() < head + record) {
+    if (dx == 0 && dy == 0) {
         return;
     }
-    for (std::size_t at = head; at + record <= data.size(); at += record) {
-        std::uint8_t* r = data.data() + at;
-        unsigned const selector = (unsigned(r[0]) << 8) | r[1];
-        if (selector != 1 && selector != 2 && selector != 4 && selector != 5) {
-            continue;
-        }
-        for (std::size_t offset : {2u, 10u, 18u}) {
-            write_be_i32(r + offset, saturating_add(read_be_i32(r + offset), dy));
-        }
-        for (std::size_t offset : {6u, 14u, 22u}) {
-            write_be_i32(r + offset, saturating_add(read_be_i32(r + offset), dx));
-        }
-    }
+    visit_vector_path_points(data, [&](std::int32_t& vertical, std::int32_t& horizontal) {
+        vertical = saturating_add(vertical, dy);
+        horizontal = saturating_add(horizontal, dx);
+    });
 }
 
 } // namespace
@@ -176,6 +151,32 @@ LayerAffineTransform compose_layer_affine_transform(LayerAffineTransform const& 
         a1 * e2 + c1 * f2 + e1,
         b1 * e2 + d1 * f2 + f1,
     };
+}
+
+void transform_text_layer_placement(Layer& layer, LayerAffineTransform const& outer, Rect const& bounds_before)
+{
+    Layer const& view = layer;
+    std::optional<LayerAffineTransform> old;
+    for (char const* key : {layer_text_transform_key, "velmor.psd.text.transform"}) {
+        if (auto it = view.metadata().find(key); !old && it != view.metadata().end()) {
+            old = parse_layer_affine_transform(it->second);
+        }
+    }
+    LayerAffineTransform const previous = old.value_or(
+        LayerAffineTransform{1, 0, 0, 1, static_cast<double>(bounds_before.x), static_cast<double>(bounds_before.y)});
+    // Box text still laid out in its file's frame is drawn with the lines
+    // where the file put them; placed anew, it keeps that layout.
+    auto const status = view.metadata().find(text_raster_status_key);
+    auto const flow = view.metadata().find(text_flow_key);
+    bool const file_frame = view.metadata().contains(psd_text_transform_key)
+        && (status == view.metadata().end() || status->second != text_raster_velmor) && flow != view.metadata().end()
+        && flow->second == "box";
+    LayerMetadata& metadata = layer.metadata();
+    if (file_frame) {
+        metadata["velmor.text.line_aware_box_preview"] = "true";
+    }
+    metadata[layer_text_transform_key] = serialize_layer_affine_transform(compose_layer_affine_transform(outer, previous));
+    metadata[text_raster_status_key] = text_raster_velmor;
 }
 
 void translate_moved_layer_metadata(Layer& layer, int dx, int dy, int document_width, int document_height)

@@ -42,6 +42,13 @@ std::string serialize_layer_affine_transform(LayerAffineTransform const& transfo
 LayerAffineTransform compose_layer_affine_transform(LayerAffineTransform const& outer,
     LayerAffineTransform const& inner);
 
+// Puts `outer` (in document coordinates) on top of a text layer's own
+// placement, so a re-render of the text (after an edit, on save) draws it
+// where and as the transformed pixels show it. The placement is the layer's
+// transform, else the one its file gave, else the plain placement at the
+// corner of `bounds_before`; the pixels are marked as this program's render.
+void transform_text_layer_placement(Layer& layer, LayerAffineTransform const& outer, Rect const& bounds_before);
+
 // Carries what is positioned in canvas coordinates (a linked mask and vector
 // mask, a smart object's corners, a text transform) along after the caller
 // has moved the layer's bounds by (dx, dy).

@@ -96,6 +96,7 @@ void resize_canvas_and_layers(Document& document, int width, int height, CanvasA
     detail::change_document_atomically(document, [&](Document& changed) {
         CanvasOffset const offset = anchor_offset(anchor, changed.width(), changed.height(), width, height);
         Rect const canvas = Rect::from_size(width, height);
+        detail::carry_layer_records(changed, {1, 0, 0, 1, double(offset.dx), double(offset.dy)}, width, height);
         detail::for_each_layer_in_tree(changed.layers(),
             [&](Layer& layer) { resize_layer_canvas(layer, offset, canvas, color); });
         for (DocumentChannel& channel : changed.channels()) {

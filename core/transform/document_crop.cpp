@@ -40,6 +40,8 @@ bool crop_document(Document& document, Rect rect)
         return false;
     }
     detail::change_document_atomically(document, [&](Document& changed) {
+        detail::carry_layer_records(
+            changed, {1, 0, 0, 1, -double(crop.x), -double(crop.y)}, crop.width, crop.height);
         detail::for_each_layer_in_tree(changed.layers(), [&](Layer& layer) { crop_layer(layer, crop); });
         for (DocumentChannel& channel : changed.channels()) {
             channel.set_pixels(detail::cut_pixel_buffer(std::as_const(channel).pixels(), crop));

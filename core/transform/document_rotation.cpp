@@ -3,6 +3,7 @@
 #include "core/transform/document_transform_support.h"
 #include "core/transform/parallel_jobs.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -83,6 +84,12 @@ void rotate_document(Document& document, QuarterTurn const& turn)
         int const old_width = changed.width();
         int const old_height = changed.height();
         int const old_extent = turn.clockwise ? old_height : old_width;
+        // Clockwise (x, y) goes to (old height - y, x); the other way to
+        // (y, old width - x).
+        detail::carry_layer_records(changed,
+            turn.clockwise ? std::array<double, 6>{0, 1, -1, 0, double(old_height), 0}
+                           : std::array<double, 6>{0, -1, 1, 0, 0, double(old_width)},
+            old_height, old_width);
         detail::BufferJobs jobs;
         std::vector<LayerTurn> plans;
         detail::for_each_layer_in_tree(

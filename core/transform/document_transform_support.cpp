@@ -1,5 +1,8 @@
 #include "core/transform/document_transform_support.h"
 
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/vector_layer_records.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +12,25 @@
 #include <stdexcept>
 
 namespace velmor::detail {
+
+void carry_layer_records(Document& document, std::array<double, 6> const& outer, int new_width, int new_height)
+{
+    int const old_width = document.width();
+    int const old_height = document.height();
+    auto const [a, b, c, d, e, f] = outer;
+    bool const moves = outer != std::array<double, 6>{1, 0, 0, 1, 0, 0};
+    if (!moves && old_width == new_width && old_height == new_height) {
+        return;
+    }
+    for_each_layer_in_tree(document.layers(), [&](Layer& layer) {
+        map_layer_vector_paths(
+            layer, [&](double x, double y) { return std::pair{a * x + c * y + e, b * x + d * y + f}; }, old_width,
+            old_height, new_width, new_height);
+        if (moves && layer_is_text(std::as_const(layer))) {
+            transform_text_layer_placement(layer, outer, layer.bounds());
+        }
+    });
+}
 namespace {
 
 constexpr std::int64_t guide_units_per_pixel = 32;

@@ -6,6 +6,7 @@
 #include "core/pixels/pixel_format.h"
 #include "core/pixels/rect.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,6 +15,14 @@
 // cutting and turning, masks, guides, and the rule that a refused transform
 // leaves the document as it was.
 namespace velmor::detail {
+
+// What a whole-document change does to the records beside a layer's pixels
+// that other readers draw from: a shape's path and a vector mask, mapped
+// point by point from the old document's size to the new one, and a text
+// layer's placement, which a re-render of the text would otherwise undo.
+// `outer` takes old document pixels to new ones; call it before the layers'
+// bounds change.
+void carry_layer_records(Document& document, std::array<double, 6> const& outer, int new_width, int new_height);
 
 // Throws std::overflow_error when the value does not fit a 32-bit coordinate.
 std::int32_t checked_coordinate(std::int64_t value);

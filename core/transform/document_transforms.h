@@ -3,6 +3,7 @@
 #include "core/pixels/colors.h"
 #include "core/model/document.h"
 #include "core/pixels/rect.h"
+#include "core/transform/pixel_resample.h"
 
 #include <cstdint>
 
@@ -36,10 +37,12 @@ enum class CanvasAnchor : std::int32_t {
 Rect flip_layer_horizontal(Document& document, unsigned long long layer_id);
 Rect flip_layer_vertical(Document& document, unsigned long long layer_id);
 
-// Resamples everything to the new size (bilinear for 8-bit data). Does nothing
-// for a size of 0 or below; a document without area gets a canvas resize to
-// the top left with opaque white instead. The print resolution is kept.
-void resize_image_and_layers(Document& document, int width, int height);
+// Resamples everything (layers, masks, channels) to the new size with
+// `method` (bilinear by default; see pixel_resample.h). Does nothing for a
+// size of 0 or below; a document without area gets a canvas resize to the top
+// left with opaque white instead. The print resolution is kept.
+void resize_image_and_layers(
+    Document& document, int width, int height, ResampleMethod method = ResampleMethod::bilinear);
 
 // Changes the canvas size without resampling, placing the old canvas by the
 // anchor. Every pixel layer ends up canvas-sized; "Background" layers grow

@@ -66,11 +66,6 @@ std::size_t add_resample(detail::BufferJobs& jobs, PixelBuffer const& source, in
     return jobs.add(source, detail::new_pixel_buffer(std::max(width, 0), std::max(height, 0), source.format()));
 }
 
-void fill_resampled_rows(
-    PixelBuffer const& source, PixelBuffer const& target, std::uint8_t* bytes, int first_row, int end_row)
-{
-    resample_pixel_rows(source, ResampleTarget{bytes, target.width(), target.height(), first_row, end_row});
-}
 
 // What resizing one layer does, planned before any buffer is made and put in
 // place afterwards in tree order, so the layers change in the same order
@@ -134,7 +129,7 @@ void apply_layer_resize(LayerResize const& plan, detail::BufferJobs& jobs)
 
 } // namespace
 
-void resize_image_and_layers(Document& document, int width, int height)
+void resize_image_and_layers(Document& document, int width, int height, ResampleMethod method)
 {
     if (width <= 0 || height <= 0) {
         return;
@@ -145,6 +140,8 @@ void resize_image_and_layers(Document& document, int width, int height)
     }
     detail::change_document_atomically(document, [&](Document& changed) {
         EdgeScaler const scaler(changed.width(), changed.height(), width, height);
+        detail::carry_layer_records(changed,
+            {double(width) / changed.width(), 0, 0, double(height) / changed.height(), 0, 0}, width, height);
         detail::BufferJobs jobs;
         std::vector<LayerResize> plans;
         detail::for_each_layer_in_tree(
@@ -153,7 +150,10 @@ void resize_image_and_layers(Document& document, int width, int height)
         for (DocumentChannel const& channel : std::as_const(changed).channels()) {
             channel_jobs.push_back(add_resample(jobs, channel.pixels(), width, height));
         }
-        jobs.run(fill_resampled_rows);
+        jobs.run([method](PixelBuffer const& source, PixelBuffer const& target, std::uint8_t* bytes, int first_row,
+                     int end_row) {
+            resample_pixel_rows(source, ResampleTarget{bytes, target.width(), target.height(), first_row, end_row}, method);
+        });
         for (LayerResize const& plan : plans) {
             apply_layer_resize(plan, jobs);
         }

@@ -2,6 +2,8 @@
 
 #include "core/transform/document_transform_support.h"
 #include "core/paint/edit_options.h"
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/vector_layer_records.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -79,6 +81,23 @@ Rect flip_layer(Document& document, unsigned long long layer_id, bool horizontal
         mirror(mask.pixels, horizontal);
     }
     mirror(flipped.pixels(), horizontal);
+    // A shape's path and a vector mask are drawn from their points by other
+    // readers: they turn with the pixels about the same middle.
+    double const middle_x = double(bounds.x) + double(bounds.width) / 2.0;
+    double const middle_y = double(bounds.y) + double(bounds.height) / 2.0;
+    map_layer_vector_paths(
+        flipped,
+        [&](double x, double y) {
+            return horizontal ? std::pair{2.0 * middle_x - x, y} : std::pair{x, 2.0 * middle_y - y};
+        },
+        document.width(), document.height());
+    // A text layer is drawn again from its text after an edit or a save: the
+    // mirror becomes part of its placement, or the next render would undo it.
+    if (layer_is_text(flipped)) {
+        LayerAffineTransform const mirror = horizontal ? LayerAffineTransform{-1, 0, 0, 1, 2.0 * middle_x, 0}
+                                                       : LayerAffineTransform{1, 0, 0, -1, 0, 2.0 * middle_y};
+        transform_text_layer_placement(flipped, mirror, bounds);
+    }
     *target = std::move(flipped);
     return bounds;
 }

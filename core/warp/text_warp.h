@@ -43,4 +43,10 @@ std::optional<TextWarp> text_warp_from_layer(Layer const& layer);
 // style or an empty box.
 std::optional<WarpMeshGrid> generate_text_warp_mesh(TextWarp const& warp);
 
+// The point of the flat text that the warp carries to `warped`, both in the
+// text rendering's coordinates: where a click on the bent text lands in its
+// lines. None without a mesh, or when no point of the surface within half
+// the box's size around it comes within half a pixel of `warped`.
+std::optional<WarpPoint> text_warp_source_point(TextWarp const& warp, WarpPoint warped);
+
 } // namespace velmor

@@ -6154,6 +6154,10 @@ Open in Generative Upscale...</source>
         <translation>最近使用したファイルが見つかりません</translation>
     </message>
     <message>
+        <source>%1 is already open</source>
+        <translation>%1 はすでに開いています</translation>
+    </message>
+    <message>
         <source>Untitled.psd</source>
         <translation>名称未設定.psd</translation>
     </message>
@@ -6614,6 +6618,10 @@ Download the new package, quit Velmor, and install it.</source>
     <message>
         <source>Nothing to merge down</source>
         <translation>下のレイヤーと結合するものがありません</translation>
+    </message>
+    <message>
+        <source>Nothing visible to merge</source>
+        <translation>結合する表示中のレイヤーがありません</translation>
     </message>
     <message>
         <source>Target layer pixels are locked. Unlock image pixels to merge down.</source>

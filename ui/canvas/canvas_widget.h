@@ -138,6 +138,8 @@ public:
     void center_document_in_view();
     void zoom_to_document_rect(QRect document_rect);
     bool constrain_pan();
+    // True while the zoom and pan are those the last fit gave.
+    bool view_is_fitted() const;
     void notify_view_changed();
     void set_wheel_zooms(bool zooms) { wheel_zooms_ = zooms; }
     bool wheel_zooms() const { return wheel_zooms_; }
@@ -819,6 +821,12 @@ private:
     Document* document_ = nullptr;
 
     ViewTransform view_;
+    // The zoom and pan of the last fit, and the document size the view was
+    // last placed for: a view still as fitted is fitted again when the canvas
+    // or the document changes size, any other keeps its centre.
+    double fitted_zoom_ = 0.0;
+    QPointF fitted_pan_;
+    QSize placed_document_size_;
     bool wheel_zooms_ = true;
     bool panning_ = false;
     QPoint last_pan_point_;

@@ -5,6 +5,7 @@
 #include "formats/export/ico_png_codec.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/frame/window_style_sheet.h"
+#include "ui/shell/dialogs/dialog_screen_fit.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/shell/icons/app_icons.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -134,6 +136,7 @@ MainWindow::MainWindow(QWidget* parent)
     // use on; the first History row is made below.
     (void)LocalizationManager::instance();
     keep_every_dialog_title_in_view();
+    keep_every_dialog_on_screen(*this);
     layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.
@@ -167,6 +170,14 @@ MainWindow::MainWindow(QWidget* parent)
     file_hooks.add_session = [this](Document document, QString const& title, QString const& path,
                                  std::shared_ptr<psd::MergedComposite const> picture) {
         add_document_session(std::move(document), title, path, std::move(picture));
+    };
+    file_hooks.activate_session_for_file = [this](QString const& path) {
+        DocumentSession* const open = document_sessions_->session_for_file(path);
+        if (open == nullptr) {
+            return QString();
+        }
+        activate_document_session(*open);
+        return open->title.isEmpty() ? QFileInfo(path).fileName() : open->title;
     };
     file_hooks.begin_history_of_new_session = [this](QString const& label) { begin_history_of_new_session(label); };
     file_hooks.update_history = [this](QString const& label) { update_history(label); };
@@ -331,6 +342,16 @@ void MainWindow::build_sessions_and_floating_windows()
     hooks.apply_brush_settings = [this](CanvasWidget* canvas) { apply_active_brush_settings_to_canvas(canvas); };
     hooks.sync_brush_controls = [this] { sync_brush_controls_from_canvas(); };
     hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    // Asked only while an edit is open: the Type tool's family starts on first use.
+    hooks.step_text_edit_history = [this](bool back) {
+        return !closing_ && unfinished_text_editor() != nullptr && type_tool_editor().step_text_edit_history(back);
+    };
+    hooks.text_edit_history_state = [this]() -> std::optional<std::pair<bool, bool>> {
+        if (closing_ || unfinished_text_editor() == nullptr) {
+            return std::nullopt;
+        }
+        return type_tool_editor().text_edit_history_state();
+    };
     hooks.finish_pending_opacity_edits = [this] {
         finish_pending_layer_opacity_edit();
         finish_pending_layer_fill_opacity_edit();

@@ -1188,6 +1188,7 @@ private:
     void place_right_dock_resize_handle(QDockWidget* dock);
     bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
     bool handle_text_editor_canvas_event(QObject* watched, QEvent* event);
+    bool handle_text_editor_pan_event(QEvent* event);
     QTextEdit* unfinished_text_editor() const;
     void handle_text_editor_wheel(QTextEdit* editor, QWheelEvent* wheel);
     bool handle_menu_bar_event(QEvent* event);

@@ -154,23 +154,6 @@ QSize first_popup_size(FontPickerCombo const& combo, QFrame const& frame)
         std::max(minimum.height(), default_popup_height)};
 }
 
-// Under the combo, or above it when the popup would leave the screen's bottom;
-// never past the screen's right edge.
-QPoint popup_position(FontPickerCombo const& combo, QSize size)
-{
-    QPoint position = combo.mapToGlobal(QPoint(0, combo.height()));
-    QScreen const* screen = combo.screen();
-    if (screen == nullptr) {
-        return position;
-    }
-    QRect const available = screen->availableGeometry();
-    if (position.y() + size.height() > available.y() + available.height()) {
-        position.setY(combo.mapToGlobal(QPoint(0, 0)).y() - size.height());
-    }
-    position.setX(std::min(position.x(), available.x() + available.width() - size.width()));
-    return position;
-}
-
 } // namespace
 
 QFrame* open_font_picker_popup(FontPickerCombo& combo)
@@ -251,6 +234,9 @@ QFrame* open_font_picker_popup(FontPickerCombo& combo)
         frame->close();
         guarded_combo->setCurrentIndex(row);
         guarded_combo->setFocus();
+        // A pick, as from a combo's own list: whoever hands the keys on
+        // after a choice (the options bar, back to an open text edit) hears it.
+        Q_EMIT guarded_combo->activated(row);
     };
     QObject::connect(list, &QAbstractItemView::clicked, frame, accept);
     QObject::connect(search, &QLineEdit::returnPressed, frame, [list, accept] { accept(list->currentIndex()); });
@@ -266,7 +252,9 @@ QFrame* open_font_picker_popup(FontPickerCombo& combo)
     frame->ensurePolished();
     layout->activate();
     frame->resize(first_popup_size(combo, *frame));
-    frame->move(popup_position(combo, frame->size()));
+    // Under the combo, above it when only there is room, and never past
+    // the screen's edges: on a short screen the list is shortened instead.
+    position_popup_below(combo, *frame);
     frame->show();
     if (current.isValid()) {
         // Centred once the list has its height.

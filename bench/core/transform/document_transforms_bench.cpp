@@ -96,8 +96,32 @@ void BM_ResizeOneLayerToHalfSize(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 
+// Image Size's methods on one 4000 x 3000 layer on its workers: range(0) the
+// method (0 bilinear, 1 bicubic sharper, 2 bicubic smoother, 3 nearest
+// neighbour), range(1) 1 to half size, 0 to double size.
+void BM_ResizeOneLayerByMethod(benchmark::State& state)
+{
+    velmor::Document const& source = one_layer_document();
+    auto const method = static_cast<velmor::ResampleMethod>(state.range(0));
+    bool const half = state.range(1) == 1;
+    int const to_width = half ? width / 2 : width * 2;
+    int const to_height = half ? height / 2 : height * 2;
+    for (auto _ : state) {
+        velmor::Document copy = source;
+        velmor::resize_image_and_layers(copy, to_width, to_height, method);
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(double(to_width) * to_height * double(state.iterations()) / 1e6,
+        benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_ResizeOneLayerByMethod)
+    ->ArgNames({"method", "half"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ResizeOneLayerToHalfSize)->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResizeTwentyLayerDocumentToHalfSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RotateTwentyLayerDocumentClockwise)->Unit(benchmark::kMillisecond)->Iterations(3);

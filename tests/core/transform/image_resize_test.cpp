@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -70,6 +72,61 @@ TEST(PixelResample, DeeperDataTakesTheNearestPixelByTruncatedScaling)
     std::vector<int> const picked = {0, 0, 1, 1, 2};
     for (int x = 0; x < 5; ++x) {
         EXPECT_EQ(pixel_at(result, x, 0), pixel_at(source, picked[std::size_t(x)], 0)) << x;
+    }
+}
+
+// Each method keeps what it promises: flat colour stays flat (weights sum to
+// 1), a clear pixel lends no colour to its neighbours, and Nearest Neighbor
+// doubles a picture into exact blocks of its own pixels.
+TEST(PixelResample, EachMethodKeepsFlatColourAndClearPixelsLendNoColour)
+{
+    auto const two_pixels = [] {
+        PixelBuffer b(2, 2, PixelFormat::rgba8());
+        for (int y = 0; y < 2; ++y) {
+            std::uint8_t* red = b.pixel(0, y);
+            red[0] = 255;
+            red[3] = 255;
+            std::uint8_t* clear_blue = b.pixel(1, y);
+            clear_blue[2] = 255;
+        }
+        return b;
+    }();
+    for (ResampleMethod const method : {ResampleMethod::bilinear, ResampleMethod::bicubic_sharper,
+             ResampleMethod::bicubic_smoother, ResampleMethod::nearest_neighbor}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        PixelBuffer flat(5, 3, PixelFormat::rgb8());
+        for (std::uint8_t& byte : flat.data()) {
+            byte = 77;
+        }
+        for (auto const [width, height] : {std::pair{13, 7}, std::pair{2, 1}}) {
+            PixelBuffer const resized = resample_pixel_buffer(flat, width, height, method);
+            EXPECT_TRUE(std::all_of(resized.data().begin(), resized.data().end(), [](auto b) { return b == 77; }));
+        }
+        PixelBuffer const wide = resample_pixel_buffer(two_pixels, 8, 2, method);
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t const* px = wide.pixel(x, 0);
+            if (px[3] > 0 && method != ResampleMethod::bilinear) {
+                EXPECT_EQ(px[2], 0) << "x " << x << ": no blue from the clear pixel";
+                EXPECT_EQ(px[0], 255) << x;
+            }
+        }
+    }
+    PixelBuffer const art = numbered(3, 2, PixelFormat::rgba8());
+    PixelBuffer const doubled = resample_pixel_buffer(art, 6, 4, ResampleMethod::nearest_neighbor);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(pixel_at(doubled, x, y), pixel_at(art, x / 2, y / 2)) << x << "," << y;
+        }
+    }
+    // A reduction widens the cubic kernel: a one-pixel line of a 1-in-8
+    // pattern is never dropped, as four plain taps could drop it.
+    PixelBuffer lines(64, 1, PixelFormat::gray8());
+    for (int x = 3; x < 64; x += 8) {
+        lines.data()[std::size_t(x)] = 255;
+    }
+    PixelBuffer const reduced = resample_pixel_buffer(lines, 8, 1, ResampleMethod::bicubic_sharper);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_NEAR(reduced.data()[std::size_t(x)], 32, 12) << x;
     }
 }
 

@@ -117,6 +117,43 @@ TEST(TextWarp, IdentityAndMeshes)
     EXPECT_DOUBLE_EQ(generate_text_warp_mesh(lower)->xs[1], horizontal->xs[1] + 10);
 }
 
+// A click on the bent text finds the flat point the warp carried there, for
+// every style and both orientations, at strong bends too.
+TEST(TextWarp, SourcePointUndoesTheWarp)
+{
+    struct Case {
+        char const* style;
+        char const* orientation;
+        double bend;
+        double horizontal;
+    };
+    Case const cases[] = {{"warpArc", "Hrzn", 50, 0}, {"warpArc", "Hrzn", -100, 0}, {"warpFlag", "Hrzn", 80, 0},
+        {"warpFish", "Vrtc", 60, 0}, {"warpRise", "Hrzn", 40, 30}, {"warpTwist", "Hrzn", 70, 0},
+        {"warpSqueeze", "Vrtc", -50, -20}, {"warpInflate", "Hrzn", 100, 0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.style);
+        TextWarp const warp{c.style, c.orientation, c.bend, c.horizontal, 0, 10, 20, 410, 120, 60};
+        std::optional<WarpMeshGrid> const mesh = generate_text_warp_mesh(warp);
+        ASSERT_TRUE(mesh.has_value());
+        for (auto [u, v] : {std::pair{0.5, 0.5}, std::pair{0.1, 0.3}, std::pair{0.75, 0.9}, std::pair{0.95, 0.05}}) {
+            WarpPoint const bent = evaluate_warp_mesh(*mesh, u, v);
+            std::optional<WarpPoint> const flat = text_warp_source_point(warp, bent);
+            ASSERT_TRUE(flat.has_value()) << u << ", " << v;
+            // Where a fold lays two flat points on one, either is right:
+            // the one found goes to the same bent point.
+            WarpPoint const again = evaluate_warp_mesh(*mesh, (flat->first - 10) / 400, (flat->second - 20) / 100);
+            EXPECT_NEAR(again.first, bent.first, 0.01);
+            EXPECT_NEAR(again.second, bent.second, 0.01);
+        }
+    }
+    TextWarp const arc{"warpArc", "Hrzn", 50, 0, 0, 10, 20, 410, 120, 60};
+    EXPECT_FALSE(text_warp_source_point(arc, {1e6, 1e6}).has_value()) << "far beyond the text";
+    EXPECT_FALSE(text_warp_source_point(arc, {std::nan(""), 0}).has_value());
+    EXPECT_FALSE(text_warp_source_point(TextWarp{"warpArc", "Hrzn", 50, 0, 0, 0, 0, 0, 0, 0}, {1, 1}).has_value())
+        << "no box";
+    EXPECT_FALSE(text_warp_source_point(TextWarp{}, {1, 1}).has_value()) << "no warp";
+}
+
 TEST(TextWarp, FromLayer)
 {
     Layer layer(3, "Title", LayerKind::text);

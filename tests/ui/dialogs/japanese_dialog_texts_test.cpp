@@ -4,6 +4,7 @@
 #include "filters/engine/builtin_filter.h"
 #include "tests/support/clipped_texts.h"
 #include "tests/support/language_for_test.h"
+#include "tests/ui/main_window/support/wide_screen.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
@@ -395,8 +396,16 @@ TEST_F(JapaneseDialogs, GradientManagerShowsBuiltInNamesInJapanese)
 // switch, as the same dialog built in that language, both ways: Layer Style
 // with every page made before the switch, the gallery, a filter's settings,
 // the adjustments, New Document and a manager.
-TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
+// On a screen that holds every dialog at its own size: one that had to
+// shrink to a smaller screen lays out differently in each language.
+TEST(JapaneseDialogsOnAWideScreen, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
 {
+    if (!test::run_on_wide_test_screen()) {
+        return;
+    }
+    test::clear_test_settings();
+    test::LanguageForTest const language(QStringLiteral("ja"));
+    ASSERT_TRUE(language.chosen());
     // The window beside the dialogs, as in the program: its own texts share
     // words with theirs (its right-alignment button reads "R").
     MainWindow window;

@@ -8,6 +8,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/menu_entries.h"
+#include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/localization/localization_manager.h"
@@ -692,8 +693,27 @@ QSet<QScrollBar*> sideways_scroll_bars(QWidget& dialog)
 // the adjustments, the managers) may be open while the language changes: it
 // follows the switch there and back, whichever menu entry opened it, and
 // its longer Japanese texts get their room.
-TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
+// On a screen that holds every dialog at its own size: one that had to
+// shrink to a smaller screen scrolls what it cannot show, and lays out again
+// in its own time after a switch.
+TEST(MainWindowJapaneseOnAWideScreen, AnOpenDialogFollowsASwitchThereAndBack)
 {
+    if (!velmor::test::run_on_wide_test_screen()) {
+        return;
+    }
+    velmor::test::clear_test_settings();
+    velmor::test::JapaneseTranslationFolder const files;
+    ASSERT_TRUE(files.ready());
+    auto window = std::make_unique<MainWindow>();
+    window->add_document_session(
+        velmor::Document(64, 48, velmor::PixelFormat::rgba8()), QStringLiteral("Untitled-1"), QString());
+    struct BackToEnglish {
+        ~BackToEnglish() { LocalizationManager::instance().set_language(QStringLiteral("en"), false); }
+    } const back_to_english;
+    auto switch_to = [](char const* code) {
+        ASSERT_TRUE(LocalizationManager::instance().set_language(QString::fromLatin1(code), false));
+        QTest::qWait(0);
+    };
     window->resize(1280, 860);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

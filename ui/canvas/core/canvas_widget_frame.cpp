@@ -135,6 +135,19 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     int const ants_phase = pointer_.ants_phase;
     pointer_ = PointerState{};
     pointer_.ants_phase = ants_phase;
+    // A picture that changed size (Image Size, Canvas Size, an undo of
+    // them) stays where it was at the same zoom, centred on the same point,
+    // or is fitted again when its view was fitted.
+    QSize const placed = document_size();
+    if (placed_document_size_.isValid() && !placed.isEmpty() && placed != placed_document_size_) {
+        if (view_is_fitted() && !size().isEmpty()) {
+            fit_to_view();
+        } else {
+            view_.keep_centre_for_document_size(placed_document_size_, placed);
+            notify_view_changed();
+        }
+    }
+    placed_document_size_ = placed;
     if (isVisible()) {
         constrain_pan();
     }

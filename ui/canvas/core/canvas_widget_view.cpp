@@ -32,8 +32,15 @@ void CanvasWidget::fit_to_view()
         return;
     }
     constrain_pan();
+    fitted_zoom_ = view_.zoom();
+    fitted_pan_ = view_.pan();
     update();
     notify_view_changed();
+}
+
+bool CanvasWidget::view_is_fitted() const
+{
+    return fitted_zoom_ > 0.0 && view_.zoom() == fitted_zoom_ && view_.pan() == fitted_pan_;
 }
 
 void CanvasWidget::center_document_in_view()

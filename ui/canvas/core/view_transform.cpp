@@ -194,6 +194,17 @@ bool ViewTransform::zoom_to_rect(QRect document_rect, QSize document_size, QSize
     return true;
 }
 
+void ViewTransform::keep_centre_for_view_size(QSize old_view, QSize new_view)
+{
+    pan_ += QPointF(new_view.width() - old_view.width(), new_view.height() - old_view.height()) / 2.0;
+}
+
+void ViewTransform::keep_centre_for_document_size(QSize old_document, QSize new_document)
+{
+    pan_ -= QPointF(new_document.width() - old_document.width(), new_document.height() - old_document.height())
+        * (zoom_ / 2.0);
+}
+
 bool ViewTransform::constrain_pan(QSize document_size, QSize view_size)
 {
     if (document_size.isEmpty() || view_size.isEmpty()) {

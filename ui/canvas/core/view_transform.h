@@ -78,6 +78,12 @@ public:
     bool center(QSize document_size, QSize view_size);
     // Zooms and centres so that the document rectangle fills the view.
     bool zoom_to_rect(QRect document_rect, QSize document_size, QSize view_size);
+    // Keeps the document point at the view's centre there when the view
+    // changes size from `old_view` to `new_view`.
+    void keep_centre_for_view_size(QSize old_view, QSize new_view);
+    // Keeps the document's centre where it was on screen when the document
+    // changes size from `old_document` to `new_document`, at the same zoom.
+    void keep_centre_for_document_size(QSize old_document, QSize new_document);
     // Keeps at least 10 % of the smaller of the scaled document and the view
     // (and never less than a pixel) inside the view on each axis. Returns
     // whether the pan moved.

@@ -86,7 +86,19 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event)
 void CanvasWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (isVisible() && constrain_pan()) {
+    // A maximized or restored window, or a dock column that gave or took
+    // room, leaves the picture where the person had it: a fitted view fits
+    // the new size, any other keeps what was in its middle there.
+    QSize const old_size = event->oldSize();
+    if (view_is_fitted() && !document_size().isEmpty() && !size().isEmpty()) {
+        fit_to_view();
+        return;
+    }
+    if (old_size.isValid() && !old_size.isEmpty()) {
+        view_.keep_centre_for_view_size(old_size, size());
+    }
+    if (isVisible()) {
+        constrain_pan();
         update();
         notify_view_changed();
     }

@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -80,7 +81,13 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     if (!pen_.delivering) {
         pen_.current.reset();
     }
-    setFocus(Qt::MouseFocusReason);
+    // A pan with the right or middle button leaves the keys with the
+    // canvas's own child that has them (an open text edit goes on).
+    bool const keys_stay_on_child = (button == Qt::RightButton || button == Qt::MiddleButton)
+        && QApplication::focusWidget() != nullptr && isAncestorOf(QApplication::focusWidget());
+    if (!keys_stay_on_child) {
+        setFocus(Qt::MouseFocusReason);
+    }
     pointer_.last_pointer = point;
     emit_info_for_widget_position(point);
 

@@ -1,8 +1,10 @@
+#include "core/model/vector_layer_records.h"
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
+#include "core/model/vector_layer_records.h"
 #include "core/transform/parallel_jobs.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
@@ -620,24 +622,19 @@ void CanvasWidget::commit_free_transform()
     if (carried_mask) {
         layer->set_mask(std::move(*carried_mask));
     }
+    if (layer_vector_paths_follow_pixels(*layer)) {
+        map_layer_vector_paths(
+            *layer,
+            [&](double x, double y) {
+                QPointF const to = document_transform.map(QPointF(x, y));
+                return std::pair{to.x(), to.y()};
+            },
+            document_->width(), document_->height());
+    }
     Rect new_bounds = p;
     bool failed = false;
     if (layer_is_text(*layer)) {
-        LayerMetadata& metadata = layer->metadata();
-        std::optional<LayerAffineTransform> old;
-        if (auto it = metadata.find("velmor.text.transform"); it != metadata.end()) {
-            old = parse_layer_affine_transform(it->second);
-        }
-        if (!old) {
-            if (auto it = metadata.find("velmor.psd.text.transform"); it != metadata.end()) {
-                old = parse_layer_affine_transform(it->second);
-            }
-        }
-        LayerAffineTransform const previous
-            = old.value_or(LayerAffineTransform{1, 0, 0, 1, static_cast<double>(old_bounds.x), static_cast<double>(old_bounds.y)});
-        metadata["velmor.text.transform"]
-            = serialize_layer_affine_transform(compose_layer_affine_transform(affine_from(document_transform), previous));
-        metadata["velmor.text.raster_status"] = "velmor_raster";
+        transform_text_layer_placement(*layer, affine_from(document_transform), old_bounds);
         if (text_layer_transform_render_callback_ && text_layer_transform_render_callback_(layer_id)) {
             if (Layer const* rendered = document_->find_layer(layer_id)) {
                 new_bounds = rendered->bounds();

@@ -4,7 +4,10 @@
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
 #include "core/model/smart_object_store.h"
+#include "core/model/vector_layer_records.h"
+#include "core/warp/homography.h"
 #include "core/warp/smart_object_warp.h"
+#include "core/warp/warp_mesh.h"
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
@@ -497,6 +500,19 @@ bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Hom
         before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     }
     std::uint64_t const id = layer.id();
+    if (!is_smart_object && layer_vector_paths_follow_pixels(layer) && usable(warped) && source_width > 0
+        && source_height > 0) {
+        // The pixels' own area went through the mesh from where the layer
+        // stood: a shape's path and a linked vector mask follow point by point.
+        map_layer_vector_paths(
+            layer,
+            [&](double x, double y) {
+                WarpPoint const bent = evaluate_warp_mesh(
+                    mesh, (x - old_bounds.x) / source_width, (y - old_bounds.y) / source_height);
+                return apply_homography(placement, bent.first, bent.second);
+            },
+            document_->width(), document_->height());
+    }
     bool const baked
         = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
     // A smart object's re-render may have rebuilt the layer: it is found again.

@@ -50,6 +50,12 @@ double tile_view_scale(int zoom_percent, QSize view, QSize image)
         scale = image.width() > 0 && image.height() > 0
             ? std::min(view.width() / (3.0 * image.width()), view.height() / (3.0 * image.height()))
             : 1.0;
+        // Enlarged, every image pixel takes the same whole number of screen
+        // pixels: at 7.6 some would come out 7 wide and others 8, and a
+        // pixel-art tile would look uneven.
+        if (scale >= 1.0) {
+            scale = std::floor(scale);
+        }
     }
     return std::max(scale, 0.01);
 }

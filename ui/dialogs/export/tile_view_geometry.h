@@ -11,7 +11,8 @@
 // three tiles across the tighter direction.
 namespace velmor::ui {
 
-// The scale of one image pixel, at least 0.01.
+// The scale of one image pixel, at least 0.01; a fit that enlarges is a
+// whole number.
 double tile_view_scale(int zoom_percent, QSize view, QSize image);
 
 // One tile's size at `scale`: each side truncated, at least 1.

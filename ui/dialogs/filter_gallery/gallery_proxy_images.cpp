@@ -241,18 +241,26 @@ QImage qimage_from_pixels(PixelBuffer const& pixels)
 QImage gallery_thumbnail_picture(QImage const& image)
 {
     QImage picture(gallery_icon_width, gallery_icon_height, QImage::Format_ARGB32_Premultiplied);
+    QRect shown = picture.rect();
+    QImage fitted;
+    if (!image.isNull()) {
+        fitted = image.scaled(gallery_icon_width, gallery_icon_height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown = QRect(QPoint((gallery_icon_width - fitted.width()) / 2, (gallery_icon_height - fitted.height()) / 2),
+            fitted.size());
+        // The bands beside a picture of another shape are no part of it:
+        // on the checkerboard they would read as transparent pixels.
+        picture.fill(Qt::transparent);
+    }
     QPainter painter(&picture);
+    painter.setClipRect(shown);
     for (int row = 0; row * 10 < gallery_icon_height; ++row) {
         for (int column = 0; column * 10 < gallery_icon_width; ++column) {
             QColor const cell = (column + row) % 2 == 0 ? QColor(218, 220, 224) : QColor(184, 187, 192);
             painter.fillRect(QRect(column * 10, row * 10, 10, 10), cell);
         }
     }
-    if (!image.isNull()) {
-        QImage const fitted = image.scaled(gallery_icon_width, gallery_icon_height, Qt::KeepAspectRatio,
-            Qt::SmoothTransformation);
-        painter.drawImage(QPoint((gallery_icon_width - fitted.width()) / 2, (gallery_icon_height - fitted.height()) / 2),
-            fitted);
+    if (!fitted.isNull()) {
+        painter.drawImage(shown.topLeft(), fitted);
     }
     painter.end();
     return picture;

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmor::ui {
 
@@ -62,6 +63,9 @@ QToolButton* zoom_button(QWidget* parent, QString const& text, char const* name,
     button->setToolTip(GalleryText::tr(tip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
+    // Never narrower than its text, in the row of a dialog at its least
+    // width too.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 
@@ -227,7 +231,10 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
 
     VisualFilterGalleryContext* owner = &context;
     QObject::connect(fit, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_to_fit(); });
-    QObject::connect(actual, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_to(1.0); });
+    // One layer pixel to a screen pixel: the reduced proxy enlarged by as
+    // much as it was reduced.
+    QObject::connect(actual, &QToolButton::clicked, dialog,
+        [owner] { owner->preview->zoom_to(1.0 / std::max(owner->live_proxy.scale, 1e-6)); });
     QObject::connect(out, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_step(-1); });
     QObject::connect(in, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_step(1); });
     return buttons;
@@ -505,7 +512,9 @@ VisualFilterGalleryResult request_visual_filter_gallery(QWidget* parent, PixelBu
     context.live_timer->setInterval(gallery_live_render_delay_ms);
     VisualFilterGalleryContext* owner = &context;
     context.preview->set_zoom_changed_callback([owner] {
-        int const percent = owner->preview->property("previewZoomPercent").toInt();
+        // The preview shows the reduced proxy: its zoom times the proxy's
+        // reduction is how large the layer's own pixels appear.
+        int const percent = static_cast<int>(std::lround(owner->preview->zoom() * owner->live_proxy.scale * 100));
         owner->zoom_label->setText(owner->preview->fit_mode() ? GalleryText::tr("Fit (%1%)").arg(percent)
                                                               : GalleryText::tr("%1%").arg(percent));
     });

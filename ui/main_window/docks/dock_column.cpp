@@ -1,11 +1,11 @@
 #include "ui/main_window/docks/dock_column.h"
 
 #include "ui/main_window/docks/floated_section.h"
-#include "ui/shell/helpers/window_frame_margins.h"
 
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -18,9 +18,11 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace velmor::ui {
@@ -31,16 +33,19 @@ namespace {
 // while open: all of what it shows.
 constexpr char content_wanted_height_property[] = "velmor.dockContentWantedHeight";
 
-// The properties keeping a widget's own least height while the column
-// holds it lower, and a window's place before the column made it taller.
+// The property keeping a widget's own least height while the column holds
+// it lower.
 constexpr char kept_minimum_property[] = "velmor.dockKeptMinimumHeight";
-constexpr char grown_from_property[] = "velmor.dockColumnGrownFrom";
-constexpr char grown_to_property[] = "velmor.dockColumnGrownTo";
 // The least height the window's open sections need, held as the window's
 // own least height so the user can make it as short as that.
 constexpr char least_height_property[] = "velmor.dockColumnLeastHeight";
-// The grown height while the window is still to show at the one it needs.
-constexpr int grown_at_show = -1;
+// A dock's place in the order the sections were opened in.
+constexpr char opened_order_property[] = "velmor.dockOpenedOrder";
+// The rows a scrolling section shows whole: their pitch and empty gap.
+constexpr char rows_pitch_property[] = "velmor.dockRowsPitch";
+constexpr char rows_gap_property[] = "velmor.dockRowsGap";
+
+constexpr int default_first_rows = 2;
 
 // The least height a widget was given before the column first held it
 // lower.
@@ -82,8 +87,8 @@ QAbstractScrollArea* scrolling_part_of(QWidget* content)
     return nullptr;
 }
 
-// The least height a list shows one whole row to scroll at.
-int one_row_height_of(QAbstractScrollArea* scroll)
+// The least height a list shows `rows` whole rows to scroll at.
+int rows_height_of(QAbstractScrollArea* scroll, int rows)
 {
     auto* list = qobject_cast<QListWidget*>(scroll);
     if (list == nullptr) {
@@ -98,25 +103,27 @@ int one_row_height_of(QAbstractScrollArea* scroll)
     if (row <= 0) {
         row = list->fontMetrics().height() + 8;
     }
-    // A list squeezed to one row shows its vertical bar, which can bring
-    // the horizontal one along: room for it whenever it shows.
+    // A squeezed list shows its vertical bar, which can bring the
+    // horizontal one along: room for it whenever it shows.
     QScrollBar const* across = list->horizontalScrollBar();
     int const bar = across->isVisibleTo(list) ? across->sizeHint().height() : 0;
     QMargins const margins = list->contentsMargins();
-    return row + 2 * list->spacing() + bar + margins.top() + margins.bottom();
+    return rows * (row + 2 * list->spacing()) + bar + margins.top() + margins.bottom();
 }
 
-// Holds the list at one row and every widget between it and the section's
-// content at no least height of its own (`lower`), or gives them back the
-// least heights they were built with.
-void lower_to_one_row(QWidget* content, QAbstractScrollArea* list, bool lower, int list_height = -1)
+// Holds the list at `rows` rows (or `list_height` when given) and every
+// widget between it and the section's content at no least height of its
+// own, or, with no rows, gives them back the least heights they were built
+// with.
+void lower_to_rows(QWidget* content, QAbstractScrollArea* list, int rows, int list_height = -1)
 {
-    int const row = list_height > 0 ? list_height : one_row_height_of(list);
+    bool const lower = rows > 0 || list_height > 0;
+    int const held = list_height > 0 ? list_height : (lower ? rows_height_of(list, rows) : 0);
     for (QWidget* widget = list; widget != nullptr; widget = widget->parentWidget()) {
         int const kept = kept_minimum_of(widget);
         int minimum = kept;
         if (lower) {
-            minimum = widget == list ? row : 0;
+            minimum = widget == list ? held : 0;
         }
         if (widget->minimumHeight() != minimum) {
             widget->setMinimumHeight(minimum);
@@ -133,27 +140,90 @@ void lower_to_one_row(QWidget* content, QAbstractScrollArea* list, bool lower, i
 // The least height the content's layout lets it have.
 int least_height_of(QWidget* content)
 {
+    // Every layout inside counts its items afresh.
+    for (QLayout* inner : content->findChildren<QLayout*>()) {
+        inner->invalidate();
+    }
     QLayout* layout = content->layout();
     int laid_out = layout != nullptr ? layout->totalMinimumSize().height() : content->minimumSizeHint().height();
     // Wrapped texts need the height they take at the content's width.
     if (layout != nullptr && layout->hasHeightForWidth() && content->width() > 0) {
-        laid_out = std::max(laid_out, layout->totalHeightForWidth(content->width()));
+        laid_out = std::max(laid_out, layout->totalMinimumHeightForWidth(content->width()));
     }
     return std::max(content->minimumHeight(), laid_out);
+}
+
+// The widget of a scrolling content whose rows show whole, or null.
+QWidget* rows_widget_of(QWidget* content)
+{
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (child->property(rows_pitch_property).toInt() > 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Where the rows start in a scroll area's content: below what its layout
+// puts above them at their own heights, shown or not yet.
+int rows_top_in(QWidget* inner, QWidget* rows)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(inner->layout());
+    int const at = layout != nullptr ? layout->indexOf(rows) : -1;
+    if (at < 0) {
+        return rows->mapTo(inner, QPoint()).y();
+    }
+    int top = layout->contentsMargins().top();
+    for (int i = 0; i < at; ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item->isEmpty()) {
+            top += item->sizeHint().height() + layout->spacing();
+        }
+    }
+    return top;
+}
+
+// How far into a scroll area's content its first rows reach: the rows
+// widget's top and `rows` of its rows, else `rows` lines of text and the
+// content's top margin.
+int first_rows_depth_of(QScrollArea* scroll, int rows)
+{
+    QWidget* inner = scroll->widget();
+    if (inner == nullptr) {
+        return 0;
+    }
+    if (QWidget* grid = rows_widget_of(inner)) {
+        int const pitch = grid->property(rows_pitch_property).toInt();
+        int const gap = grid->property(rows_gap_property).toInt();
+        // With no more rows than these, all it has is its controls, texts
+        // and those rows.
+        if (grid->isHidden() || grid->sizeHint().height() <= rows * pitch - gap) {
+            return QWIDGETSIZE_MAX;
+        }
+        return rows_top_in(inner, grid) + rows * pitch - gap + 2 * scroll->frameWidth();
+    }
+    int const margin = inner->layout() != nullptr ? inner->layout()->contentsMargins().top() : 0;
+    return margin + rows * inner->fontMetrics().lineSpacing() + 2 * scroll->frameWidth();
 }
 
 struct OpenSection {
     QDockWidget* dock = nullptr;
     QWidget* content = nullptr;
     QAbstractScrollArea* scrolling = nullptr; // the part that scrolls, or null
+    QWidget* rows = nullptr;  // the widget whose rows it shows whole, or null
     int title = 0;
-    int own_minimum = 0;  // the section's least height while open, or 0
+    int own_minimum = 0;       // the section's least height while open, or 0
     bool fits_content = false; // a scroll area asking for all it shows
-    int wanted = 0;       // the height the section asks for
-    int floor = 0;        // the least height it shows its title and controls at
-    int row_floor = 0;    // the same with its list at one row, before the title alone is all it keeps
+    int wanted = 0;            // the height the section asks for
+    int first_rows = 0;        // its title, controls and first rows
+    int one_row = 0;           // its title, controls and one row
+    int opened = 0;            // when it was opened: later ones are higher
     int given = 0;
 };
+
+// The heights a section asks for, from the most it wants to the least it
+// shows its controls and a row at.
+constexpr int OpenSection::*section_steps[] = {&OpenSection::wanted, &OpenSection::first_rows, &OpenSection::one_row};
 
 std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea area)
 {
@@ -169,30 +239,53 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
         section.dock = dock;
         section.content = content;
         section.scrolling = scrolling_part_of(content);
+        section.rows = rows_widget_of(content);
         section.title = dock->titleBarWidget() != nullptr ? dock->titleBarWidget()->sizeHint().height() : 0;
         section.own_minimum = std::max(own.toInt(), 0);
+        section.opened = dock->property(opened_order_property).toInt();
+        int const rows = dock->property(dock_first_rows_property).isValid()
+            ? dock->property(dock_first_rows_property).toInt()
+            : default_first_rows;
         QVariant const wanted_content = content->property(content_wanted_height_property);
         section.fits_content = wanted_content.isValid();
         // What the content needs with its own minimums, and with the part
-        // that scrolls held to one row.
+        // that scrolls held to its first rows and to one row.
         int natural = 0;
-        int floor = 0;
+        int first_rows = 0;
+        int one_row = 0;
         if (section.fits_content) {
             natural = content->minimumSizeHint().height();
-            floor = natural;
+            int const wanted = std::max(wanted_content.toInt(), natural);
+            auto* scroll = static_cast<QScrollArea*>(content);
+            first_rows = std::clamp(first_rows_depth_of(scroll, rows), natural, wanted);
+
+            one_row = std::clamp(first_rows_depth_of(scroll, 1), natural, wanted);
         } else if (section.scrolling != nullptr) {
-            lower_to_one_row(content, section.scrolling, true);
-            floor = least_height_of(content);
-            lower_to_one_row(content, section.scrolling, false);
+            // The list gives way inside box layouts, so the content needs
+            // what it needs now less what the list takes now, and the
+            // list's rows.
+            lower_to_rows(content, section.scrolling, 0);
             natural = least_height_of(content);
+            QWidget const* list = section.scrolling;
+            int const list_least = list->minimumHeight() > 0 ? list->minimumHeight() : list->minimumSizeHint().height();
+            int const laid_out = content->layout() != nullptr ? content->layout()->totalMinimumSize().height() : natural;
+            // Laid out, the content shows what its other parts take.
+            int const shown_others = content->isVisible() && list->isVisible() ? content->height() - list->height() : 0;
+            int const others = std::max({laid_out - list_least, shown_others, 0});
+            natural = std::max(natural, others + list_least);
+            first_rows = others + rows_height_of(section.scrolling, rows);
+            one_row = others + rows_height_of(section.scrolling, 1);
         } else {
             natural = least_height_of(content);
-            floor = natural;
+            first_rows = natural;
+            one_row = natural;
         }
         int const content_wanted = section.fits_content ? std::max(wanted_content.toInt(), natural) : natural;
-        section.wanted = std::max(section.own_minimum, content_wanted + section.title);
-        section.floor = std::min(floor + section.title, section.wanted);
-        section.row_floor = section.floor;
+        // A list asks for its first rows at least.
+        section.wanted = std::max({section.own_minimum, content_wanted + section.title,
+            section.fits_content ? 0 : first_rows + section.title});
+        section.first_rows = std::min(first_rows + section.title, section.wanted);
+        section.one_row = std::min(one_row + section.title, section.first_rows);
         sections.push_back(section);
     }
     return sections;
@@ -201,7 +294,6 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
 void give(OpenSection& section, int height)
 {
     section.given = height;
-    bool const squeezed = height < section.wanted;
     if (section.fits_content) {
         // Never 0, which would leave the scroll area's own least height.
         section.content->setMinimumHeight(std::max(height - section.title, 1));
@@ -210,10 +302,10 @@ void give(OpenSection& section, int height)
         // the section shrink to its controls while the list scrolls; a list
         // that is the whole content shrinks below its row when the column
         // has no more room.
-        int const below_row = section.scrolling == section.content && height < section.row_floor
+        int const below_row = section.scrolling == section.content && height < section.one_row
             ? std::max(height - section.title, 1)
             : -1;
-        lower_to_one_row(section.content, section.scrolling, squeezed, below_row);
+        lower_to_rows(section.content, section.scrolling, height < section.wanted ? 1 : 0, below_row);
     }
     // Last, as the contents' new minimums can lay the dock out at once, and
     // each layout pass pins a dock without a least height of its own to
@@ -298,81 +390,6 @@ int column_fixed_height(QMainWindow* window, Qt::DockWidgetArea area)
     return fixed + separators * window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
 }
 
-QRect available_area_of(QWidget const* window)
-{
-    QScreen const* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect();
-}
-
-// The tallest the window may be: its screen's available height less the
-// frame, when the window has a screen.
-int tallest_window_height(QWidget const* window)
-{
-    QRect const area = available_area_of(window);
-    if (!area.isValid()) {
-        return QWIDGETSIZE_MAX;
-    }
-    QMargins const frame = window_frame_margins(*window);
-    return area.height() - frame.top() - frame.bottom();
-}
-
-// Sets the window's height, keeping its top where the screen lets it and
-// moving it up only as far as its bottom needs to stay on the screen.
-void set_window_height(QMainWindow* window, int height)
-{
-    QRect geometry = window->geometry();
-    geometry.setHeight(height);
-    QRect const area = available_area_of(window);
-    if (area.isValid()) {
-        QMargins const frame = window_frame_margins(*window);
-        int const lowest_top = area.bottom() - frame.bottom() - height + 1;
-        geometry.moveTop(std::max(std::min(geometry.top(), lowest_top), area.top() + frame.top()));
-    }
-    // A window that keeps its place is only resized: placing a window the
-    // window manager has not framed yet would hand its place to the manager.
-    if (geometry.topLeft() == window->geometry().topLeft()) {
-        window->resize(geometry.size());
-    } else {
-        window->setGeometry(geometry);
-    }
-}
-
-// The window's height the column can give back to the user: the height and
-// place it had before the column made it taller, while nobody resized it
-// since; an invalid rectangle otherwise.
-QRect place_before_growth(QMainWindow* window)
-{
-    QRect const from = window->property(grown_from_property).toRect();
-    if (!from.isValid()) {
-        return {};
-    }
-    auto forget = [window] {
-        window->setProperty(grown_from_property, QVariant());
-        window->setProperty(grown_to_property, QVariant());
-    };
-    if (window->isMaximized() || window->isFullScreen()) {
-        forget();
-        return {};
-    }
-    // A height asked for may reach the window after the next fit; the
-    // height the window showed at first is the one it grew to then.
-    int const grown_to = window->property(grown_to_property).toInt();
-    if (grown_to == grown_at_show && window->isVisible()) {
-        // Placed by now, perhaps moved onto its screen: only its height is
-        // the one asked for.
-        QRect const placed(window->geometry().topLeft(), QSize(window->width(), from.height()));
-        window->setProperty(grown_from_property, placed);
-        window->setProperty(grown_to_property, window->height());
-        return placed;
-    }
-    bool const ours = window->height() == grown_to || window->height() == from.height();
-    if (!ours || window->width() != from.width()) {
-        forget();
-        return {};
-    }
-    return from;
-}
-
 // The window's least height with the sections' present minimums.
 int least_window_height(QMainWindow* window)
 {
@@ -385,28 +402,121 @@ int least_window_height(QMainWindow* window)
     return window->layout()->totalMinimumSize().height();
 }
 
-// Shares `room` among the places: every place gets what it asks for when
-// that fits, else its floor and a share of what is left above the floors,
-// in proportion to what it asks for above its floor.
+int sum_of(std::vector<std::vector<OpenSection*>> const& places, int OpenSection::*field)
+{
+    int sum = 0;
+    for (auto const& place : places) {
+        sum += most_of(place, field);
+    }
+    return sum;
+}
+
+// A place that takes any height it is given: a section with a least height
+// of its own and no rows to show whole.
+bool takes_any_height(std::vector<OpenSection*> const& place)
+{
+    return std::all_of(place.begin(), place.end(), [](OpenSection const* section) {
+        return section->own_minimum > 0 && section->rows == nullptr && section->dock->maximumHeight() >= QLAYOUTSIZE_MAX;
+    });
+}
+
+// A section that shows rows whole ends on a row: what would show of a row
+// cut by its bottom goes to a place that takes any height when one is open
+// (else the section's scroll area leaves it empty).
+void show_rows_whole(std::vector<std::vector<OpenSection*>> const& places, std::vector<int>& heights)
+{
+    auto const taker = std::find_if(places.begin(), places.end(), takes_any_height);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        OpenSection const* section = places[i].front();
+        auto* scroll = qobject_cast<QScrollArea*>(section->content);
+        if (places[i].size() != 1 || section->rows == nullptr || scroll == nullptr || scroll->widget() == nullptr) {
+            continue;
+        }
+        int cut = 0;
+        if (!section->rows->isHidden()) {
+            int const pitch = section->rows->property(rows_pitch_property).toInt();
+            int const gap = section->rows->property(rows_gap_property).toInt();
+            int const top = section->title + 2 * scroll->frameWidth() + rows_top_in(scroll->widget(), section->rows);
+            int const shown = heights[i] - top;
+            if (shown > 0 && shown < section->rows->sizeHint().height()) {
+                cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+            }
+        }
+        if (cut > 0 && taker != places.end()) {
+            heights[i] -= cut;
+            heights[static_cast<std::size_t>(taker - places.begin())] += cut;
+        }
+    }
+}
+
+// Shares `room` among the places in steps: every place gets what it asks
+// for when that fits; else, at the first step down whose heights fit, each
+// place gets that height and a share of what is left above them, in
+// proportion to what it asks for above it. When not even the last step
+// fits, each gets the last step's height.
 void share_room(std::vector<std::vector<OpenSection*>>& places, int room)
 {
-    long long wanted = 0;
-    long long floors = 0;
-    for (auto const& place : places) {
-        wanted += most_of(place, &OpenSection::wanted);
-        floors += most_of(place, &OpenSection::floor);
+    int const steps = static_cast<int>(std::size(section_steps));
+    int step = 0;
+    while (step < steps && sum_of(places, section_steps[step]) > room) {
+        ++step;
     }
-    long long const above_floors = std::max<long long>(room - floors, 0);
+    std::vector<int> heights;
     for (auto& place : places) {
-        int const place_wanted = most_of(place, &OpenSection::wanted);
-        int const place_floor = most_of(place, &OpenSection::floor);
-        int height = place_wanted;
-        if (wanted > room && wanted > floors) {
-            height = place_floor + static_cast<int>((place_wanted - place_floor) * above_floors / (wanted - floors));
+        heights.push_back(most_of(place, section_steps[std::min(step, steps - 1)]));
+    }
+    if (step > 0 && step < steps) {
+        long long const above = std::max(room - sum_of(places, section_steps[step]), 0);
+        long long const asked = sum_of(places, section_steps[step - 1]) - sum_of(places, section_steps[step]);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            long long const more = most_of(places[i], section_steps[step - 1]) - heights[i];
+            heights[i] += asked > 0 ? static_cast<int>(std::min(more, more * above / asked)) : 0;
         }
-        for (OpenSection* section : place) {
-            give(*section, std::min(height, section->wanted));
+    }
+    show_rows_whole(places, heights);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        bool const any = takes_any_height(places[i]);
+        for (OpenSection* section : places[i]) {
+            give(*section, any ? heights[i] : std::min(heights[i], section->wanted));
         }
+    }
+}
+
+// Folds the place opened earliest of a column whose open sections cannot
+// all show a row, never the one opened last; false when there is none.
+bool fold_earliest(std::vector<std::vector<OpenSection*>> const& places, int room)
+{
+    if (places.size() < 2 || sum_of(places, &OpenSection::one_row) <= room) {
+        return false;
+    }
+    auto const earliest = std::min_element(places.begin(), places.end(),
+        [](auto const& a, auto const& b) { return most_of(a, &OpenSection::opened) < most_of(b, &OpenSection::opened); });
+    for (OpenSection* section : *earliest) {
+        QWidget* title = section->dock->titleBarWidget();
+        for (auto* button : title != nullptr ? title->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+            if (button->property("dockCollapseButton").toBool()) {
+                button->setChecked(false);
+            }
+        }
+        // Its content gets back the least heights it was built with.
+        if (section->scrolling != nullptr && !section->fits_content) {
+            lower_to_rows(section->content, section->scrolling, 0);
+        }
+    }
+    return true;
+}
+
+// Makes a floating section `height` tall, or as tall as its screen lets it.
+void grow_floated_section(QDockWidget* dock, int height)
+{
+    QScreen const* screen = dock->screen() != nullptr ? dock->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        height = std::min(height, screen->availableGeometry().height() - (dock->frameGeometry().height() - dock->height()));
+    }
+    height = std::min(height, dock->maximumHeight());
+    if (height > dock->height()) {
+        dock->resize(dock->width(), height);
+        keep_floated_section_on_screen(dock);
     }
 }
 
@@ -441,7 +551,10 @@ private:
         QWidget const* content = scroll_->widget();
         int const width = scroll_->viewport()->width();
         int const for_width = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width) : -1;
-        int const needed = std::max(for_width, content->sizeHint().height()) + 2 * scroll_->frameWidth();
+        // The scroll area never makes its content shorter than the least
+        // its layout counts, which can exceed what its texts take wrapped.
+        int const needed = std::max({for_width, content->sizeHint().height(), content->minimumSizeHint().height()})
+            + 2 * scroll_->frameWidth();
         int const title = dock_->titleBarWidget() != nullptr ? dock_->titleBarWidget()->sizeHint().height() : 0;
         int const largest = std::max(least_largest_height_, needed + title);
         if (dock_->maximumHeight() < largest) {
@@ -449,7 +562,11 @@ private:
         }
         if (scroll_->property(content_wanted_height_property).toInt() != needed) {
             scroll_->setProperty(content_wanted_height_property, needed);
-            if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget())) {
+            if (dock_->isFloating()) {
+                // Floating, the section grows to what it shows, inside its
+                // screen, as soon as its text wraps at its width.
+                grow_floated_section(dock_, needed + title);
+            } else if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget())) {
                 fit_dock_columns(window);
             }
         }
@@ -511,38 +628,8 @@ private:
     QMainWindow* window_;
 };
 
-// Makes the window `target` tall for its sections: back to the place and
-// height it had before the column grew it, or taller inside its screen.
-void give_window_height(QMainWindow* window, int target, QRect const& before_growth)
-{
-    // The window's least height follows the sections' new ones before it
-    // changes height, so it can get shorter too.
-    QRect const was = window->geometry();
-    apply_least_height(window);
-    window->layout()->invalidate();
-    window->layout()->activate();
-    if (before_growth.isValid() && target == before_growth.height()) {
-        // Growing moved the window up at most: it goes back down as far.
-        QRect back = window->geometry();
-        back.setTop(std::max(back.top(), before_growth.top()));
-        back.setHeight(before_growth.height());
-        if (back.topLeft() == window->geometry().topLeft()) {
-            window->resize(back.size());
-        } else {
-            window->setGeometry(back);
-        }
-        window->setProperty(grown_from_property, QVariant());
-        window->setProperty(grown_to_property, QVariant());
-    } else {
-        if (!before_growth.isValid()) {
-            window->setProperty(grown_from_property, was);
-        }
-        set_window_height(window, target);
-        window->setProperty(grown_to_property, target);
-    }
-}
-
-// A window the user makes shorter or taller shares its new height out.
+// A window the user, the window manager or a command makes shorter or
+// taller shares its new height out.
 class FitOnResize : public QObject {
 public:
     explicit FitOnResize(QMainWindow* window)
@@ -569,6 +656,55 @@ private:
     QMainWindow* window_;
 };
 
+struct FittedColumn {
+    std::vector<OpenSection> sections;
+    int fixed = 0; // what the column holds besides its open sections
+};
+
+// The open sections of one column, after folding the ones opened earliest
+// for as long as the rest cannot show a row each in `room`.
+FittedColumn fold_to_fit(QMainWindow* window, Qt::DockWidgetArea area, int room)
+{
+    FittedColumn column;
+    while (true) {
+        column.sections = open_sections(window, area);
+        for (OpenSection& section : column.sections) {
+            give(section, section.wanted);
+        }
+        if (column.sections.empty()) {
+            return column;
+        }
+        column.fixed = column_fixed_height(window, area);
+        auto places = places_of(column.sections, window);
+        if (!fold_earliest(places, room - column.fixed)) {
+            return column;
+        }
+    }
+}
+
+// The least height of a window whose column folds every section to its
+// title but the one opened last, which keeps its controls and one row.
+int least_height_with_one_open(QMainWindow* window, std::vector<FittedColumn>& columns)
+{
+    int const laid_out = least_window_height(window);
+    int least = 0;
+    for (FittedColumn& column : columns) {
+        int spared = 0;
+        int kept = 0;
+        int latest = -1;
+        for (auto const& place : places_of(column.sections, window)) {
+            int const folded = most_of(place, &OpenSection::title) + dock_collapsed_extra_height;
+            spared += most_of(place, &OpenSection::given) - folded;
+            if (most_of(place, &OpenSection::opened) >= latest) {
+                latest = most_of(place, &OpenSection::opened);
+                kept = std::max(most_of(place, &OpenSection::one_row) - folded, 0);
+            }
+        }
+        least = std::max(least, laid_out - spared + kept);
+    }
+    return least;
+}
+
 void fit_columns(QMainWindow* window, bool before_show)
 {
     // Giving a section its height lays the column out again, which can ask
@@ -580,13 +716,7 @@ void fit_columns(QMainWindow* window, bool before_show)
     QScopedValueRollback<bool> const guard(fitting, true);
     QWidget const* centre = window->centralWidget();
     bool const laid_out = (window->isVisible() || before_show) && centre != nullptr;
-    // Until the window manager has shown the window, a change of its size
-    // can cost it its place: the window then shows at the least height its
-    // sections need, and the column makes it shorter again later.
-    bool const showing = before_show || (window->windowHandle() != nullptr && !window->windowHandle()->isExposed());
     if (before_show && laid_out) {
-        window->setProperty(grown_from_property, window->geometry());
-        window->setProperty(grown_to_property, grown_at_show);
         // Laid out at the height it was given, so the central area's height
         // is known.
         int const least_width = window->minimumWidth();
@@ -596,69 +726,34 @@ void fit_columns(QMainWindow* window, bool before_show)
         window->setMinimumSize(0, 0);
     }
     // The column spans the central area's height: the window less its menu,
-    // tool bars and status bar.
+    // tool bars and status bar. The window keeps its height; the column
+    // makes do with it.
+    int const height = window->height();
     int const column = laid_out ? centre->height() : 0;
-    int const chrome = window->height() - column;
-    QRect const before_growth = laid_out ? place_before_growth(window) : QRect();
-    bool const held = window->isMaximized() || window->isFullScreen();
-    int needed_window = 0; // the least window height that holds every column's floors
-    std::vector<std::pair<std::vector<OpenSection>, int>> columns;
-    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        std::vector<OpenSection> sections = open_sections(window, area);
-        for (OpenSection& section : sections) {
-            give(section, section.wanted);
-        }
-        if (!laid_out || sections.empty()) {
-            continue;
-        }
-        int const fixed = column_fixed_height(window, area);
-        long long floors = 0;
-        for (auto const& place : places_of(sections, window)) {
-            floors += most_of(place, &OpenSection::floor);
-        }
-        needed_window = std::max(needed_window, chrome + fixed + static_cast<int>(floors));
-        columns.emplace_back(std::move(sections), fixed);
-    }
     if (!laid_out) {
-        return;
-    }
-    // Where even the floors cannot fit the screen, the window grows as far
-    // as it can, and the sections that are a scroll area and nothing else
-    // shrink further, as far as their titles, rather than lie over each
-    // other.
-    int const room_for_window
-        = held || showing ? window->height() : std::max(tallest_window_height(window), window->height());
-    if (needed_window > room_for_window) {
-        for (auto& [sections, fixed] : columns) {
-            for (OpenSection& section : sections) {
-                if (section.scrolling != nullptr && section.scrolling == section.content) {
-                    section.floor = section.title + 1;
-                }
+        for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+            for (OpenSection& section : open_sections(window, area)) {
+                give(section, section.wanted);
             }
         }
-    }
-    // A maximized window is held to its normal height, so leaving that
-    // state does not find the window taller than the user left it; a normal
-    // one grows only as far as its floors need and its screen allows, and
-    // goes back to the height the user gave it once they need less.
-    int height = window->height();
-    QRect const normal = window->normalGeometry();
-    int target = height;
-    if (held && normal.isValid() && normal.height() > 0) {
-        height = std::min(height, normal.height());
-    } else if (!held && !showing) {
-        int const user_height = before_growth.isValid() ? before_growth.height() : window->height();
-        target = std::max(user_height, std::min(needed_window, tallest_window_height(window)));
-        height = target;
+        return;
     }
     // The window's own count of its least height has the last word: where
     // it holds more between the sections than counted here, the sections
-    // give that up too.
+    // give that up too, folding further when they must.
+    std::vector<FittedColumn> columns;
     int cut = 0;
-    for (int round = 0; round < 3; ++round) {
-        for (auto& [sections, fixed] : columns) {
-            auto places = places_of(sections, window);
-            share_room(places, height - chrome - fixed - cut);
+    for (int round = 0; round < 4; ++round) {
+        columns.clear();
+        for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+            FittedColumn fitted = fold_to_fit(window, area, column - cut);
+            if (!fitted.sections.empty()) {
+                columns.push_back(std::move(fitted));
+            }
+        }
+        for (FittedColumn& fitted : columns) {
+            auto places = places_of(fitted.sections, window);
+            share_room(places, column - fitted.fixed - cut);
         }
         int const excess = least_window_height(window) - height;
         if (excess <= 0) {
@@ -666,28 +761,57 @@ void fit_columns(QMainWindow* window, bool before_show)
         }
         cut += excess;
     }
-    // As short as the user may make the window: the sections' floors, and
-    // what the window holds between them beyond this count. A maximized or
-    // showing window leaves that to its layout.
-    int least = 0;
-    if (!held && !showing) {
-        int given = 0;
-        for (auto& [sections, fixed] : columns) {
-            int column_given = chrome + fixed;
-            for (auto const& place : places_of(sections, window)) {
-                column_given += most_of(place, &OpenSection::given);
-            }
-            given = std::max(given, column_given);
-        }
-        int const between = std::max(least_window_height(window) - given, 0);
-        least = std::min(needed_window + between, std::max(tallest_window_height(window), height));
-    }
+    // As short as the person may make the window: the sections fold as it
+    // gets shorter. Never taller than it is, nor, maximized, than the
+    // height it goes back to.
+    int least = columns.empty() ? 0 : least_height_with_one_open(window, columns);
+    QRect const normal = window->normalGeometry();
+    int const highest = (window->isMaximized() || window->isFullScreen()) && normal.isValid() && normal.height() > 0
+        ? std::min(height, normal.height())
+        : height;
+    least = std::min(least, highest);
     window->setProperty(least_height_property, least);
-    if (target == window->height()) {
-        apply_least_height(window);
+    apply_least_height(window);
+}
+
+// The collapse button of a dock's title bar, or null.
+QToolButton* collapse_button_of(QDockWidget* dock)
+{
+    QWidget* title = dock->titleBarWidget();
+    for (auto* button : title != nullptr ? title->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+        if (button->property("dockCollapseButton").toBool()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// A section floated out opens, as tall as it was docked and at least as
+// tall as its content needs, inside its screen.
+void open_floated_section(QDockWidget* dock, int docked_height)
+{
+    if (!dock->isFloating() || dock->widget() == nullptr) {
         return;
     }
-    give_window_height(window, target, before_growth);
+    if (QToolButton* button = collapse_button_of(dock); button != nullptr && !button->isChecked()) {
+        button->setChecked(true);
+    }
+    QWidget* content = dock->widget();
+    int const title = dock->titleBarWidget() != nullptr ? dock->titleBarWidget()->sizeHint().height() : 0;
+    int need = 0;
+    QVariant const wanted = content->property(content_wanted_height_property);
+    if (wanted.isValid()) {
+        content->setMinimumHeight(0);
+        need = wanted.toInt();
+        dock->setMaximumHeight(std::max(dock->maximumHeight(), need + title));
+    } else {
+        if (QAbstractScrollArea* scrolling = scrolling_part_of(content)) {
+            lower_to_rows(content, scrolling, 0);
+        }
+        need = std::max(least_height_of(content), content->sizeHint().height());
+    }
+    dock->setMinimumHeight(std::max(dock->property(dock_open_minimum_property).toInt(), 0));
+    grow_floated_section(dock, std::max({docked_height, need + title, dock->minimumHeight()}));
 }
 
 } // namespace
@@ -697,23 +821,24 @@ void fit_dock_columns(QMainWindow* window)
     fit_columns(window, false);
 }
 
-QRect geometry_to_remember(QMainWindow const* window)
-{
-    QRect const normal = window->normalGeometry();
-    QRect const from = window->property(grown_from_property).toRect();
-    bool const grown = from.isValid() && !window->isMaximized() && !window->isFullScreen()
-        && window->height() == window->property(grown_to_property).toInt() && window->width() == from.width();
-    if (!grown || !normal.isValid()) {
-        return normal;
-    }
-    // Growing moved the window up at most: it goes back down as far.
-    return QRect(normal.left(), std::max(normal.top(), from.top()), normal.width(), from.height());
-}
-
 void fit_dock_columns_before_first_show(QMainWindow* window)
 {
     new FitBeforeFirstShow(window);
     new FitOnResize(window);
+}
+
+void note_section_opened(QDockWidget* dock)
+{
+    static int opened = 0;
+    dock->setProperty(opened_order_property, ++opened);
+}
+
+void show_section_rows_whole(SectionScrollArea* scroll, QWidget* rows, int pitch, int gap)
+{
+    rows->setProperty(rows_pitch_property, pitch);
+    rows->setProperty(rows_gap_property, gap);
+    scroll->verticalScrollBar()->setSingleStep(pitch);
+    scroll->show_rows_whole(rows);
 }
 
 HeldWindowHeight::HeldWindowHeight(QWidget* window)
@@ -743,13 +868,31 @@ HeldWindowHeight::~HeldWindowHeight()
 bool ColumnDock::event(QEvent* event)
 {
     bool const docked = !isFloating();
+    int const docked_height = height();
     bool const handled = QDockWidget::event(event);
-    if (docked && isFloating() && event->type() == QEvent::MouseButtonDblClick) {
-        // Once the dock has taken its floating geometry.
-        QTimer::singleShot(0, this, [this] { place_floated_section(this); });
+    if (event->type() == QEvent::MouseButtonDblClick && docked != !isFloating()) {
+        if (isFloating()) {
+            // Once the dock has taken its floating geometry.
+            QTimer::singleShot(0, this, [this, docked_height] {
+                open_floated_section(this, docked_height);
+                place_floated_section(this);
+            });
+        } else {
+            // Docked again among tabbed partners, it is the one shown.
+            note_section_opened(this);
+            QTimer::singleShot(0, this, [this] { raise(); });
+        }
+    } else if (docked && isFloating()) {
+        dragged_out_ = true;
     } else if (isFloating() && event->type() == QEvent::MouseButtonRelease) {
         // The end of a drag by the title.
-        QTimer::singleShot(0, this, [this] { keep_floated_section_on_screen(this); });
+        bool const opens = std::exchange(dragged_out_, false);
+        QTimer::singleShot(0, this, [this, opens] {
+            if (opens) {
+                open_floated_section(this, height());
+            }
+            keep_floated_section_on_screen(this);
+        });
     }
     return handled;
 }
@@ -777,6 +920,47 @@ void ColumnDock::setVisible(bool visible)
     HeldWindowHeight const hold(window);
     QDockWidget::setVisible(true);
     fit_dock_columns(window);
+}
+
+void SectionScrollArea::show_rows_whole(QWidget* rows)
+{
+    rows_ = rows;
+    rows->installEventFilter(this);
+}
+
+void SectionScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    keep_rows_whole();
+}
+
+bool SectionScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    bool const handled = QScrollArea::eventFilter(watched, event);
+    if (watched == rows_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+            || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        keep_rows_whole();
+    }
+    return handled;
+}
+
+void SectionScrollArea::keep_rows_whole()
+{
+    int cut = 0;
+    if (rows_ != nullptr && widget() != nullptr && !rows_->isHidden()) {
+        int const pitch = rows_->property(rows_pitch_property).toInt();
+        int const gap = rows_->property(rows_gap_property).toInt();
+        // The height the viewport would have without the empty strip, and
+        // how much of the rows it would show.
+        int const full = viewport()->height() + viewportMargins().bottom();
+        int const shown = full - rows_->mapTo(widget(), QPoint()).y();
+        if (pitch > 0 && shown > 0 && shown < rows_->height()) {
+            cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+        }
+    }
+    if (viewportMargins().bottom() != cut) {
+        setViewportMargins(0, 0, 0, cut);
+    }
 }
 
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDockWidget>
-#include <QRect>
+
+#include <QScrollArea>
 
 class QMainWindow;
-class QScrollArea;
 
 namespace velmor::ui {
 
@@ -12,27 +12,57 @@ namespace velmor::ui {
 // open (0 for none); install_dock_title_bar records it.
 inline constexpr char dock_open_minimum_property[] = "velmor.dockOpenMinimum";
 
-// Shares the height of the window's dock columns among their open sections
-// so that opening one does not make the window taller. Each open section
-// first asks for its whole need: its own least height, and for a scrolling
-// content the height of everything in it. When the column cannot hold that,
-// the sections give way in proportion to what they can spare, down to their
-// floors: a scrolling content to its scroll area's least height, a section
-// with a list to its title, its controls and one row of the list (which
-// then scrolls), the others to what their content needs to show uncut. Only
-// when even the floors do not fit does the window grow, and only inside its
-// screen's available area; once the sections need less again, it goes back
-// to the place and height it had, unless the user resized it meanwhile.
-void fit_dock_columns(QMainWindow* window);
+// The height a closed section keeps beyond its title.
+inline constexpr int dock_collapsed_extra_height = 8;
 
-// The window's normal geometry as the user gave it: the height and place it
-// had before the column made it taller, while that growth lasts.
-QRect geometry_to_remember(QMainWindow const* window);
+// The dock's property holding how many first rows of its list the section
+// shows before it scrolls, when the column has room (2 unless set).
+inline constexpr char dock_first_rows_property[] = "velmor.dockFirstRows";
+
+// Shares the height of the window's dock columns among their open sections;
+// the window keeps the height the person gave it. Each open section asks for
+// its whole need: its own least height, and for a scrolling content the
+// height of everything in it. When the column cannot hold that, the
+// sections give way in steps: first down to their controls and first rows
+// (which then scroll), then down to their controls and one row. When even
+// that does not fit, the sections opened earlier fold to their titles, the
+// one opened last staying open, so no section ever lies over another.
+void fit_dock_columns(QMainWindow* window);
 
 // Fits the columns once more when the window is about to show for the first
 // time, at the height it was given, so that laying itself out then does not
-// make it taller than that.
+// make it taller than that; and again whenever the window's height changes.
 void fit_dock_columns_before_first_show(QMainWindow* window);
+
+// Records that the dock's section was opened now: when the column cannot
+// hold every open section, the ones opened earlier fold first.
+void note_section_opened(QDockWidget* dock);
+
+
+
+// The scroll area of a section whose rows show whole: an empty strip below
+// its viewport keeps a cut row out of sight.
+class SectionScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    // The widget inside whose rows show whole (see show_section_rows_whole).
+    void show_rows_whole(QWidget* rows);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keep_rows_whole();
+
+    QWidget* rows_ = nullptr;
+};
+
+// Marks the widget inside a scrolling section whose rows of `pitch` pixels
+// (the last `gap` of each empty) the section shows whole: its height ends
+// on a row, and its scroll moves a row at a time.
+void show_section_rows_whole(SectionScrollArea* scroll, QWidget* rows, int pitch, int gap);
 
 // Lets a section whose content is a scroll area ask for the height of all it
 // shows (refitting the column when that changes) and scroll when the column
@@ -42,8 +72,7 @@ void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int l
 
 // Holds a shown, normal window at its height for its lifetime, so that
 // showing a section (which lays the window out at once) cannot make it
-// taller before the column has shared the height out; the column itself may
-// still make it taller inside its screen.
+// taller before the column has shared the height out.
 class HeldWindowHeight {
 public:
     explicit HeldWindowHeight(QWidget* window);
@@ -68,14 +97,18 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    // A double click on the title floats the dock where it was docked; it
-    // moves to a place of its own. A dock dragged out lies where the
-    // pointer puts it, on its screen.
+    // A double click on the title floats the dock open, at least as tall
+    // as it was docked and as its content needs, in a place of its own; a
+    // double click docks it again in front of its tabbed partners. A dock
+    // dragged out lies where the pointer puts it, on its screen.
     bool event(QEvent* event) override;
     // Floating, the dock draws its own frame: with a title of its own, the
     // window manager gives it none, and it would not stand out from what
     // lies under it.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool dragged_out_ = false; // floated by a drag that has not ended yet
 };
 
 } // namespace velmor::ui

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int dock_minimum_width = 280;
 constexpr int dock_content_minimum_width = 262;
-constexpr int collapsed_extra_height = 8;
 
 // The title's height once the style sheet has reached its children, so a
 // collapsed dock fits the title it will show.
@@ -103,6 +102,9 @@ void apply_dock_panel_expanded(
 {
     auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
     HeldWindowHeight const hold(dock->isFloating() || !expanded ? nullptr : window);
+    if (expanded && content->isHidden()) {
+        note_section_opened(dock);
+    }
     content->setVisible(expanded);
     button->setText(expanded ? QStringLiteral("v") : QStringLiteral(">"));
     // Bound, so the tip follows a language change while the panel stays as it is.
@@ -117,7 +119,7 @@ void apply_dock_panel_expanded(
     int const needed = std::max(dock_minimum_width, content->minimumSizeHint().width());
     dock->setProperty(dock_needed_width_property, std::max(needed, dock->property(dock_needed_width_property).toInt()));
     align_column_widths(dock);
-    int const collapsed = polished_height_hint(dock->titleBarWidget()) + collapsed_extra_height;
+    int const collapsed = polished_height_hint(dock->titleBarWidget()) + dock_collapsed_extra_height;
     // A dock without a minimum of its own is pinned as well while collapsed:
     // otherwise its layout squeezes it to the bare title.
     dock->setMinimumHeight(expanded ? std::max(min_height, 0) : collapsed);
@@ -172,7 +174,12 @@ void install_dock_title_bar(
     // A section shown again, docked back into a column or moved to another
     // takes its share there.
     auto refit = [dock] { fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget())); };
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, refit);
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [dock, refit](bool floating) {
+        if (!floating) {
+            note_section_opened(dock);
+        }
+        refit();
+    });
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, refit);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, refit);
     dock->setTitleBarWidget(title);

@@ -67,6 +67,8 @@ void MainWindow::create_docks()
     QWidget* layers_panel = new_container(layers, "layersPanel", 6, 6);
     layers_panel->setMinimumHeight(240);
     layers->setWidget(layers_panel);
+    // Its list shows three layers before it scrolls, where the column has room.
+    layers->setProperty(dock_first_rows_property, 3);
     install_dock_title_bar(layers, layers_panel, QStringLiteral("layers"), 300, no_maximum_height, true);
     make_right_dock_resize_host(layers);
     addDockWidget(Qt::RightDockWidgetArea, layers);

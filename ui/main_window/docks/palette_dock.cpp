@@ -6,6 +6,7 @@
 #include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/panels/palette/palette_panel.h"
+#include "ui/panels/palette/palette_swatch_grid.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/color/color_picker_palettes.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -75,12 +76,14 @@ void MainWindow::create_palette_dock()
 
     // A long palette's swatches scroll when the column has less room than
     // they need; the dock's own background shows behind them.
-    auto* scroll = new QScrollArea(dock);
+    auto* scroll = new SectionScrollArea(dock);
     scroll->setObjectName(QStringLiteral("paletteScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(panel);
+    show_section_rows_whole(scroll, panel->swatch_grid(), PaletteSwatchGrid::pitch,
+        PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size);
     scroll->viewport()->setAutoFillBackground(false);
     panel->setAutoFillBackground(false);
     dock->setWidget(scroll);

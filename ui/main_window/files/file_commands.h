@@ -40,6 +40,9 @@ struct FileWindowHooks {
     std::function<void(Document, QString const& title, QString const& path,
         std::shared_ptr<psd::MergedComposite const> opened_picture)>
         add_session = [](Document, QString const&, QString const&, std::shared_ptr<psd::MergedComposite const>) {};
+    // Brings forward the session that already holds the file at `path` and
+    // gives its title; empty when no open document is that file.
+    std::function<QString(QString const&)> activate_session_for_file = [](QString const&) { return QString(); };
     // The new active session's canvas fitted and its History begun with the label.
     std::function<void(QString const&)> begin_history_of_new_session = [](QString const&) {};
     // A History row for the active session (Save and Export leave one).
@@ -83,7 +86,12 @@ public:
     void open_dialog_in_folder(QString const& folder);
     // Opens one file as a new session, loading it on a worker thread behind
     // the busy dialog; a failure shows "Open failed". True when it opened.
+    // A file already open is not read again: its tab comes forward instead,
+    // so two copies of one file never overwrite each other's work.
     bool open_document_path(QString const& path);
+    // Reads the file into a new session even when it is open already (the
+    // stress run's timed reload of what it has just saved).
+    bool open_document_path_in_new_session(QString const& path);
     // Opens the files in order. When there are several, a failure's box names
     // the file before the reader's sentence.
     void open_document_paths(QList<QString> const& paths);
@@ -155,7 +163,8 @@ public:
     FileWindowHooks const& hooks() const { return hooks_; }
 
 private:
-    bool open_one_document(QString const& path, bool name_file_in_failure);
+    enum class WhenAlreadyOpen { activate_its_tab, read_again };
+    bool open_one_document(QString const& path, bool name_file_in_failure, WhenAlreadyOpen already_open);
     // Refusals shared by drags and drops: nothing under the edit lock or for
     // a null event; else the openable files, the event accepted when there
     // are some.

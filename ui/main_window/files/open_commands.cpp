@@ -43,21 +43,33 @@ void FileCommands::open_dialog_in_folder(QString const& folder)
 
 bool FileCommands::open_document_path(QString const& path)
 {
-    return open_one_document(path, false);
+    return open_one_document(path, false, WhenAlreadyOpen::activate_its_tab);
+}
+
+bool FileCommands::open_document_path_in_new_session(QString const& path)
+{
+    return open_one_document(path, false, WhenAlreadyOpen::read_again);
 }
 
 void FileCommands::open_document_paths(QList<QString> const& paths)
 {
     for (QString const& path : paths) {
-        open_one_document(path, paths.size() > 1);
+        open_one_document(path, paths.size() > 1, WhenAlreadyOpen::activate_its_tab);
     }
 }
 
-bool FileCommands::open_one_document(QString const& path, bool name_file_in_failure)
+bool FileCommands::open_one_document(QString const& path, bool name_file_in_failure, WhenAlreadyOpen already_open)
 {
     if (services_.preview_dialog_edit_locked()) {
         services_.show_preview_dialog_edit_lock_message();
         return false;
+    }
+    if (already_open == WhenAlreadyOpen::activate_its_tab) {
+        if (QString const open_title = hooks_.activate_session_for_file(path); !open_title.isEmpty()) {
+            add_recent_file(path);
+            services_.show_status(WindowTexts::tr("%1 is already open").arg(open_title));
+            return true;
+        }
     }
     QWidget* const parent = services_.dialog_parent();
     OpenDocumentResult result;

@@ -43,6 +43,35 @@ int dock_insertion_index(int tab_index_before_float, int tab_count)
     return std::min(tab_index_before_float, std::max(tab_count, 0));
 }
 
+namespace {
+
+struct TileGrid {
+    int columns = 0;
+    int cell_width = 0;
+    int cell_height = 0;
+};
+
+TileGrid tile_grid(QRect workspace, int count)
+{
+    int const columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    int const rows = (count + columns - 1) / columns;
+    return {columns, workspace.width() / columns, workspace.height() / rows};
+}
+
+} // namespace
+
+bool tile_cells_hold_windows(QRect workspace, std::vector<QMargins> const& frames)
+{
+    if (frames.empty()) {
+        return true;
+    }
+    TileGrid const grid = tile_grid(workspace, static_cast<int>(frames.size()));
+    return std::all_of(frames.begin(), frames.end(), [&grid](QMargins const& frame) {
+        return grid.cell_width - frame.left() - frame.right() >= arranged_client_minimum_size.width()
+            && grid.cell_height - frame.top() - frame.bottom() >= arranged_client_minimum_size.height();
+    });
+}
+
 std::vector<QRect> tiled_client_geometries(QRect workspace, std::vector<QMargins> const& frames)
 {
     std::vector<QRect> result;
@@ -50,10 +79,10 @@ std::vector<QRect> tiled_client_geometries(QRect workspace, std::vector<QMargins
     if (count == 0) {
         return result;
     }
-    int const columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    int const rows = (count + columns - 1) / columns;
-    int const cell_width = workspace.width() / columns;
-    int const cell_height = workspace.height() / rows;
+    TileGrid const grid = tile_grid(workspace, count);
+    int const columns = grid.columns;
+    int const cell_width = grid.cell_width;
+    int const cell_height = grid.cell_height;
     result.reserve(frames.size());
     for (int index = 0; index < count; ++index) {
         QPoint const cell(workspace.left() + (index % columns) * cell_width, workspace.top() + (index / columns) * cell_height);

@@ -38,6 +38,9 @@ int dock_insertion_index(int tab_index_before_float, int tab_count);
 // Client rectangles of `frames.size()` windows tiled over `workspace`
 // (ceil(sqrt(n)) columns); `frames` are each window's frame margins.
 std::vector<QRect> tiled_client_geometries(QRect workspace, std::vector<QMargins> const& frames);
+// Whether tiling gives every window a client of at least 120 x 90 inside its
+// cell, so that tiled windows neither overlap nor leave the workspace.
+bool tile_cells_hold_windows(QRect workspace, std::vector<QMargins> const& frames);
 // Client rectangles of windows cascaded over `workspace`: 3/5 of it each
 // way, 36 px a step, starting over at the corner when the next one would
 // stick out.

@@ -8,6 +8,7 @@
 #include "ui/main_window/floating/float_window_geometry.h"
 #include "ui/main_window/sessions/document_sessions.h"
 #include "ui/main_window/window_services.h"
+#include "ui/shell/dialogs/dialog_screen_fit.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/helpers/call_if_set.h"
 #include "ui/shell/helpers/window_frame_margins.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -171,10 +173,28 @@ void FloatingWindows::tear_off_document_tab(int index, QPoint global_position)
         return;
     }
     auto* window = qobject_cast<DocumentFloatWindow*>(session->float_window);
-    window->move(global_position.x() - window->width() / 4, global_position.y() - 12);
+    // Under the pointer, but with its whole frame on the screen: a tab torn
+    // off near the screen's bottom would otherwise hang below it.
+    keep_frame_on_screen(*window, QPoint(global_position.x() - window->width() / 4, global_position.y() - 12));
     window->note_placed();
+    torn_off_session_id_ = id;
     if (QWindow* handle = window->windowHandle()) {
         handle->startSystemMove();
+    }
+}
+
+void FloatingWindows::keep_frame_on_screen(QWidget& window, QPoint wanted)
+{
+    QScreen const* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    if (screen == nullptr) {
+        screen = window_.screen();
+    }
+    if (screen != nullptr) {
+        wanted = frame_position_in(
+            screen->availableGeometry(), window.size().grownBy(expected_window_frame(window)), wanted);
+    }
+    if (wanted != window.pos()) {
+        window.move(wanted);
     }
 }
 
@@ -285,7 +305,12 @@ std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& win
 
 void FloatingWindows::tile_float_windows()
 {
-    arrange_float_windows(tiled_client_geometries);
+    // Cells too small for a window's least client would make the windows
+    // overlap and run past the workspace: they are cascaded instead.
+    arrange_float_windows([](QRect workspace, std::vector<QMargins> const& frames) {
+        return tile_cells_hold_windows(workspace, frames) ? tiled_client_geometries(workspace, frames)
+                                                          : cascaded_client_geometries(workspace, frames);
+    });
 }
 
 void FloatingWindows::cascade_float_windows()
@@ -305,6 +330,9 @@ void FloatingWindows::arrange_float_windows(
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
     std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows, window_));
     for (std::size_t index = 0; index < windows.size(); ++index) {
+        // An arranged window may be smaller than one floated by hand, so
+        // that it keeps to its place.
+        windows[index]->setMinimumSize(float_window_minimum_size.boundedTo(clients[index].size()));
         windows[index]->setGeometry(clients[index]);
         windows[index]->note_placed();
         windows[index]->raise();
@@ -404,11 +432,16 @@ void FloatingWindows::poll_float_dock_drop()
         return;
     }
     set_float_dock_highlight_visible(false);
-    if (services_.preview_dialog_edit_locked()) {
+    bool const torn_off = std::exchange(torn_off_session_id_, 0) == session->id;
+    if (!services_.preview_dialog_edit_locked()
+        && float_dock_zone_global().contains(current_float_pointer_state().global_position)) {
+        dock_document_session(*session);
         return;
     }
-    if (float_dock_zone_global().contains(current_float_pointer_state().global_position)) {
-        dock_document_session(*session);
+    // The drag that tore the tab off may carry the window past the screen's
+    // edge, which a person cannot reach to drag it back.
+    if (torn_off) {
+        keep_frame_on_screen(*session->float_window, session->float_window->pos());
     }
 }
 

@@ -84,8 +84,13 @@ private:
     DocumentSessions& sessions_;
     FloatingWindowHooks hooks_;
     QWidget* float_dock_highlight_ = nullptr;
+    void keep_frame_on_screen(QWidget& window, QPoint wanted);
     QTimer* float_dock_timer_ = nullptr;
     std::int64_t float_dock_session_id_ = 0;
+    // The session whose tab was torn off and whose window the same drag
+    // still carries: where that drag leaves it, its frame is kept on the
+    // screen.
+    std::int64_t torn_off_session_id_ = 0;
 };
 
 } // namespace velmor::ui

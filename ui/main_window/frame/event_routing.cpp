@@ -84,10 +84,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (handle_spacebar_canvas_pan_event(watched, event)) {
         return true;
     }
-    // 2. The text editor's bold and italic keys beat the menu shortcuts.
+    // 2. The text editor's bold, italic, undo and redo keys beat the menu
+    // shortcuts.
     if (event->type() == QEvent::ShortcutOverride && is_inline_text_editor(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Bold) || key->matches(QKeySequence::Italic)) {
+        if (key->matches(QKeySequence::Bold) || key->matches(QKeySequence::Italic) || key->matches(QKeySequence::Undo)
+            || key->matches(QKeySequence::Redo)) {
             event->accept();
             return true;
         }
@@ -198,6 +200,9 @@ bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event
     }
     QEvent::Type const type = event->type();
     QTextEdit* editor = unfinished_text_editor();
+    if (editor != nullptr && (widget == editor || editor->isAncestorOf(widget)) && handle_text_editor_pan_event(event)) {
+        return true;
+    }
     if (editor != nullptr && handle_text_editor_transform_overlay_event(editor, event)) {
         return true;
     }
@@ -241,6 +246,57 @@ bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event
     return false;
 }
 
+bool MainWindow::handle_text_editor_pan_event(QEvent* event)
+{
+    // The right and middle buttons pan the canvas with every tool, over the
+    // text editor too: there they never paste the X11 selection into the
+    // text nor open the editor's own menu.
+    Qt::MouseButton& panning = canvas_events_.text_editor_pan_button;
+    auto pan_button = [](QMouseEvent const* mouse) {
+        return mouse->button() == Qt::RightButton || mouse->button() == Qt::MiddleButton;
+    };
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!pan_button(mouse)) {
+            return false;
+        }
+        if (panning == Qt::NoButton && canvas_->begin_pan_at_global_position(mouse->globalPosition().toPoint())) {
+            panning = mouse->button();
+        }
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (panning == Qt::NoButton) {
+            return false;
+        }
+        canvas_->pan_to_global_position(mouse->globalPosition().toPoint());
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!pan_button(mouse)) {
+            return false;
+        }
+        if (mouse->button() == panning) {
+            panning = Qt::NoButton;
+            canvas_->end_pan();
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool MainWindow::handle_text_editor_key(QTextEdit* editor, QKeyEvent* key)
 {
     std::optional<std::uint64_t> const layer_id = editing_layer_id(editor);
@@ -252,6 +308,15 @@ bool MainWindow::handle_text_editor_key(QTextEdit* editor, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_Escape) {
         cancel_text_editor(editor, layer_id);
+        return true;
+    }
+    // The window's Undo and Redo step through the open edit's own history.
+    if (key->matches(QKeySequence::Undo)) {
+        undo();
+        return true;
+    }
+    if (key->matches(QKeySequence::Redo)) {
+        redo();
         return true;
     }
     if (key->matches(QKeySequence::Bold)) {

@@ -25,7 +25,7 @@ struct StatusBarWidgets {
 
 // What the application-wide event routing remembers between events: the
 // spacebar pan, the pen's cursor and hover tooltip, the canvas press the
-// text editor swallows, and the drags of the menu bar and of a document tab.
+// text editor swallows and the pan begun over it, and the drags of the menu bar and of a document tab.
 struct CanvasEventRouting {
     bool space_held = false;
     bool pan_dragging = false;
@@ -35,6 +35,8 @@ struct CanvasEventRouting {
     QPoint pen_hover_position;
     QTimer* pen_hover_timer = nullptr;
     bool swallow_next_canvas_press = false;
+    // The right or middle button that pans the canvas from over the text editor.
+    Qt::MouseButton text_editor_pan_button = Qt::NoButton;
     bool menu_bar_dragging = false;
     QPoint menu_bar_drag_offset;
     int pressed_tab_index = -1;

@@ -75,6 +75,11 @@ void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
 // its normal state checks the window again, so a window as tall as its
 // screen does not end with its bottom under the screen's edge, and one
 // started maximized keeps its frame on the screen when it is first restored.
+//
+// A window manager that frames the window where its corner was (the frame
+// at the corner, the window moved inside it) may send no event that moves
+// the window's position: the frame is looked for every little while too,
+// for as long as a window manager takes to frame a window.
 class ClampOnceFramed : public QObject {
 public:
     ClampOnceFramed(MainWindow* window)
@@ -82,6 +87,15 @@ public:
         , window_(window)
     {
         window->installEventFilter(this);
+        look_.setInterval(50);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (++looks_ > 60) {
+                finish();
+            } else if (framed_normally()) {
+                clamp_once();
+            }
+        });
+        look_.start();
     }
 
 protected:
@@ -89,19 +103,37 @@ protected:
     {
         bool const placed = event->type() == QEvent::Move || event->type() == QEvent::Resize
             || event->type() == QEvent::WindowStateChange;
-        if (watched == window_ && placed && !window_frame_margins(*window_).isNull()
-            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-            window_->removeEventFilter(this);
-            // After the event: whoever restored the window may still be
-            // giving it its normal geometry.
-            QTimer::singleShot(0, window_, [window = window_] { clamp_with_frame_when_it_passes_the_screen(*window); });
-            deleteLater();
+        if (watched == window_ && placed && framed_normally()) {
+            clamp_once();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool framed_normally() const
+    {
+        return !window_frame_margins(*window_).isNull()
+            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    }
+
+    void clamp_once()
+    {
+        // After the event: whoever restored the window may still be giving
+        // it its normal geometry.
+        QTimer::singleShot(0, window_, [window = window_] { clamp_with_frame_when_it_passes_the_screen(*window); });
+        finish();
+    }
+
+    void finish()
+    {
+        look_.stop();
+        window_->removeEventFilter(this);
+        deleteLater();
+    }
+
     MainWindow* window_;
+    QTimer look_;
+    int looks_ = 0;
 };
 
 } // namespace
@@ -202,9 +234,7 @@ bool MainWindow::restore_window_geometry()
 void MainWindow::save_window_geometry() const
 {
     QSettings settings = app_settings();
-    // A window the dock column grew for its open sections starts again at
-    // the size it was given.
-    QRect const normal = geometry_to_remember(this);
+    QRect const normal = normalGeometry();
     if (usable_rect(normal)) {
         settings.setValue(QLatin1String(normal_geometry_key), normal);
     }
@@ -278,6 +308,9 @@ void MainWindow::set_window_screen_size(QSize size)
         showNormal();
     }
     resize(logical_size_for_device_pixels(size, devicePixelRatioF()));
+    // A size as large as the screen (or larger) still leaves the frame, the
+    // status bar and the window's edges on it.
+    clamp_window_to_available_screen();
 }
 
 void MainWindow::set_right_dock_stack_width(int width)

@@ -31,6 +31,7 @@ QToolBar { background: #3b3b3b; border-bottom: 1px solid #292929; spacing: 2px; 
 QToolButton { background: transparent; min-width: 26px; min-height: 26px; border: 1px solid transparent; }
 QToolButton:hover { background: #4a4a4a; border: 1px solid #696969; }
 QToolButton:checked { background: #2f75bd; border: 1px solid #6bb3ff; }
+QMenuBar QToolButton#qt_menubar_ext_button { min-width: 0px; padding: 0px; }
 QToolBar#toolPalette { background: #535353; border-right: 1px solid #202020; }
 QToolBar#toolPalette QToolButton { min-width: 28px; max-width: 28px; min-height: 24px; max-height: 24px; }
 QWidget#toolPaletteSpacer { background: transparent; }

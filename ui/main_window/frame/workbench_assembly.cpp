@@ -265,7 +265,7 @@ StressWindowServices MainWindow::stress_window_services()
     s.undo = [this] { undo(); };
     s.redo = [this] { redo(); };
     s.save_document_to_path = [this](QString const& path) { return save_document_to_path(path, std::nullopt, false); };
-    s.open_document_path = [this](QString const& path) { return open_document_path(path); };
+    s.open_document_path = [this](QString const& path) { return files_->open_document_path_in_new_session(path); };
     s.mark_active_session_saved = [this] {
         if (has_active_document()) {
             set_session_saved(session());

@@ -1,8 +1,10 @@
 #include "ui/main_window/menus/alt_modifier_menu_bar.h"
 
+#include <QActionEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 
@@ -35,8 +37,41 @@ bool AltModifierMenuBar::pointer_held() const
     return QGuiApplication::mouseButtons() != Qt::NoButton || (gesture_running_ && gesture_running_());
 }
 
+void AltModifierMenuBar::actionEvent(QActionEvent* event)
+{
+    QMenuBar::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded && event->action()->menu() != nullptr) {
+        event->action()->menu()->installEventFilter(this);
+    }
+}
+
+bool AltModifierMenuBar::close_pointer_menu_on_escape(QObject* watched, QEvent* event)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu == nullptr || !actions().contains(menu->menuAction())) {
+        return false;
+    }
+    if (event->type() == QEvent::Show) {
+        // The bar has the focus while the keys walk its titles.
+        menu_opened_by_pointer_ = !hasFocus();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape
+        || !menu_opened_by_pointer_) {
+        return false;
+    }
+    // Hiding the menu ends it as a click beside it does: the bar lets go of
+    // its title and never takes the focus.
+    menu->hide();
+    event->accept();
+    return true;
+}
+
 bool AltModifierMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (close_pointer_menu_on_escape(watched, event)) {
+        return true;
+    }
     // While it waits on a held Alt the toolkit's filter sees every event of
     // the application; a pointer move there tells it that Alt was a
     // modifier.

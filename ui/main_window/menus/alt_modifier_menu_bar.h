@@ -17,6 +17,12 @@ namespace velmor::ui {
 // Alt tapped while a gesture holds the pointer (a button down on the canvas,
 // a pen stroke, an open magnetic lasso) is the tools' modifier too: it never
 // arms the menu bar, whose focus would end the stroke under the pointer.
+//
+// A menu opened with the pointer and closed with Escape closes the way a
+// click beside it does: the keys go back to where they were (the canvas, an
+// open text edit) instead of to the menu bar, whose lit title would take the
+// next letters as the window's shortcuts. A menu reached with the keyboard
+// (Alt, then the arrows) still steps back to the menu bar's titles.
 class AltModifierMenuBar : public QMenuBar {
 public:
     // `gesture_running` tells whether the work area holds a gesture beyond
@@ -25,11 +31,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
 
 private:
     bool pointer_held() const;
+    // Whether the filter took the key: Escape in a top menu the pointer opened.
+    bool close_pointer_menu_on_escape(QObject* watched, QEvent* event);
 
     std::function<bool()> gesture_running_;
+    // The open top menu was opened while the bar was not walked by the keys.
+    bool menu_opened_by_pointer_ = false;
 };
 
 } // namespace velmor::ui

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -204,6 +205,20 @@ DocumentSession* DocumentSessions::session_for_float_window(QWidget const* float
     return float_window == nullptr
         ? nullptr
         : find_session([float_window](DocumentSession const& s) { return s.float_window == float_window; });
+}
+
+DocumentSession* DocumentSessions::session_for_file(QString const& path)
+{
+    auto const file_identity = [](QString const& file) {
+        QFileInfo const info(file);
+        QString const canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    QString const wanted = file_identity(path);
+    return find_session([&](DocumentSession const& s) { return !s.path.isEmpty() && file_identity(s.path) == wanted; });
 }
 
 DocumentSession* DocumentSessions::find_session(std::function<bool(DocumentSession const&)> const& matches) const

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -45,6 +47,10 @@ struct SessionWindowHooks {
     std::function<void()> sync_brush_controls;
     // Commits the on-canvas text editor; true when one was open.
     std::function<bool()> commit_active_text_editor;
+    // Undo (true) or redo in the open text edit instead of the document;
+    // false when no edit is open. Its undo and redo states, while one is.
+    std::function<bool(bool)> step_text_edit_history;
+    std::function<std::optional<std::pair<bool, bool>>()> text_edit_history_state;
     // An opacity drag still open on the Layers panel is taken as one edit.
     std::function<void()> finish_pending_opacity_edits;
     std::function<void()> refresh_options_bar;
@@ -93,6 +99,9 @@ public:
     DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const;
     DocumentSession* session_with_id(std::int64_t id);
     DocumentSession* session_for_float_window(QWidget const* float_window);
+    // The session whose document is the file at `path` (the same file by any
+    // spelling of its path, links resolved), or null.
+    DocumentSession* session_for_file(QString const& path);
     std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
     // Sessions in the order the window's close asks them: every smart-object
     // child before its parent.

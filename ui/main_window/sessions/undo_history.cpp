@@ -169,6 +169,10 @@ void DocumentSessions::finish_pending_opacity_edits()
 
 void DocumentSessions::restore_history_entry(bool from_undo)
 {
+    // An open text edit has its own history; the document's waits for it.
+    if (hooks_.step_text_edit_history && hooks_.step_text_edit_history(from_undo)) {
+        return;
+    }
     finish_pending_opacity_edits();
     if (!has_active_document() || services_.preview_dialog_edit_locked()) {
         return;
@@ -283,6 +287,17 @@ void DocumentSessions::update_undo_redo_actions()
 {
     DocumentSession const* active = session_for_canvas(services_.active_canvas());
     bool const usable = active != nullptr && !services_.preview_dialog_edit_locked();
+    std::optional<std::pair<bool, bool>> const text_edit
+        = hooks_.text_edit_history_state ? hooks_.text_edit_history_state() : std::nullopt;
+    if (usable && text_edit) {
+        if (undo_action_ != nullptr) {
+            undo_action_->setEnabled(text_edit->first);
+        }
+        if (redo_action_ != nullptr) {
+            redo_action_->setEnabled(text_edit->second);
+        }
+        return;
+    }
     if (undo_action_ != nullptr) {
         undo_action_->setEnabled(usable && !active->undo_stack.empty());
     }

@@ -1,5 +1,7 @@
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
 
+#include "core/palette/palette_layers.h"
+#include "core/palette/palette_lut.h"
 #include "core/transform/document_transforms.h"
 #include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/imaging/image_conversion.h"
@@ -41,6 +43,43 @@ bool transform_copy(DocumentGeometryChange& change, QString const& failure, Tran
     return false;
 }
 
+// The document's palette as paint snaps to it; none outside palette mode.
+std::optional<PaletteLut> palette_lookup(Document const& document)
+{
+    std::optional<PaletteEditing> const& palette = document.palette_editing();
+    if (!palette || palette->colors.empty()) {
+        return std::nullopt;
+    }
+    PaletteLut lut;
+    lut.build(palette->colors);
+    return lut;
+}
+
+// In palette mode every pixel holds a palette colour, opaque or clear: the
+// new pixels a resample blends are snapped as paint is, so the document
+// stays on its palette whatever the method.
+void keep_on_palette(Document& document)
+{
+    if (std::optional<PaletteLut> const lut = palette_lookup(document)) {
+        map_layers_to_palette(
+            document.layers(), *lut, PaletteDither::none, std::as_const(document).palette_editing()->alpha_threshold);
+    }
+}
+
+// The colour a Background grows with; in palette mode the palette colour
+// that paint of the chosen colour would leave.
+EditColor extension_color_for(Document const& document, QColor const& chosen)
+{
+    EditColor color = edit_color(chosen);
+    if (std::optional<PaletteLut> const lut = palette_lookup(document)) {
+        RgbColor const snapped = lut->snap(color.r, color.g, color.b);
+        color.r = snapped.r;
+        color.g = snapped.g;
+        color.b = snapped.b;
+    }
+    return color;
+}
+
 } // namespace
 
 DocumentGeometryChange image_size_change(Document const& document, ImageSizeRequest const& request)
@@ -77,7 +116,10 @@ DocumentGeometryChange image_size_change(Document const& document, ImageSizeRequ
             WindowTexts::tr("Not enough memory to resize the image to %1 x %2 px.")
                 .arg(request.width)
                 .arg(request.height),
-            [&](Document& copy) { resize_image_and_layers(copy, request.width, request.height); })) {
+            [&](Document& copy) {
+                resize_image_and_layers(copy, request.width, request.height, request.method);
+                keep_on_palette(copy);
+            })) {
         return change;
     }
     set_print_resolution(*change.document, request.resolution);
@@ -109,7 +151,7 @@ DocumentGeometryChange canvas_size_change(Document const& document, CanvasSizeRe
                 .arg(request.height),
             [&](Document& copy) {
                 resize_canvas_and_layers(copy, request.width, request.height, request.anchor,
-                    edit_color(request.extension_color));
+                    extension_color_for(document, request.extension_color));
             })) {
         return change;
     }

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -445,6 +446,9 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     request.height = values.height;
     request.resolution = values.resolution;
     request.resample = widgets.resample->isChecked();
+    constexpr ResampleMethod methods[] = {
+        ResampleMethod::bicubic_sharper, ResampleMethod::bicubic_smoother, ResampleMethod::nearest_neighbor};
+    request.method = methods[std::clamp(widgets.method->currentIndex(), 0, 2)];
     return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/document.h"
+#include "core/transform/pixel_resample.h"
 
 #include <QPixmap>
 
@@ -17,6 +18,9 @@ struct ImageSizeRequest {
     int height = 1;            // 1..30000
     double resolution = 300.0; // pixels per inch, 0.01..9999
     bool resample = true;
+    // The method combo's choice, in its order: Bicubic Sharper, Bicubic
+    // Smoother, Nearest Neighbor.
+    ResampleMethod method = ResampleMethod::bicubic_sharper;
 };
 
 // The dialog's preview: the document's composite over a 12-pixel

@@ -19,6 +19,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/missing_font_prompt.h"
 #include "ui/text/text_document_scaling.h"
+#include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_formats.h"
 #include "ui/text/text_editor_fitting.h"
 #include "ui/text/text_format_properties.h"
@@ -288,12 +289,21 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     if (edited != nullptr) {
         QPoint at;
         if (opening.local_click) {
-            at = QPoint(int(std::round(zoom * opening.local_click->x())), int(std::round(zoom * opening.local_click->y())));
+            QPointF local = *opening.local_click;
+            // On bent text the click is followed back through the warp to
+            // the letter it bent there.
+            std::optional<TextWarp> const warp = opening.warped ? text_warp_from_layer(*edited) : std::nullopt;
+            if (std::optional<WarpPoint> const flat
+                = warp ? text_warp_source_point(*warp, {local.x(), local.y()}) : std::nullopt) {
+                local = QPointF(flat->first, flat->second);
+            }
+            at = QPoint(int(std::round(zoom * local.x())), int(std::round(zoom * local.y())));
         } else {
             at = editor->viewport()->mapFrom(view, view->widget_position_for_document_point(point));
         }
         editor->setTextCursor(editor->cursorForPosition(at));
     }
+    new TextEditHistory(editor);
     update_text_editor_handles(editor);
     if (editor->property("velmor.textPreviewEnabled").toBool()
         && (!editor->property("velmor.expensiveTextStylePreview").toBool() || opening.transformed)) {
@@ -307,6 +317,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     refresh_text_color_button();
     install_edit_endings(editor);
     refresh_options_bar();
+    window_services_.update_undo_redo_actions();
 }
 
 void TypeToolEditor::connect_editor(QTextEdit* editor)
@@ -405,6 +416,14 @@ void TypeToolEditor::install_edit_endings(QTextEdit* editor)
         // where it takes the press, moves the focus to the canvas (neither
         // takes focus itself) but goes on editing. The overlay's text is
         // kept too: a click there places the caret.
+        // A press of the right or middle button pans the canvas, which
+        // the toolkit gave the focus on the press: the keys go back to the
+        // text, and the edit goes on.
+        if (now == view && view != nullptr
+            && (QGuiApplication::mouseButtons() & (Qt::RightButton | Qt::MiddleButton)) != 0) {
+            guarded->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         if (now == view && view != nullptr) {
             QPoint const pointer = view->mapFromGlobal(QCursor::pos());
             if (text_editor_resize_handle_at(pointer) != nullptr

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -73,6 +74,14 @@ public:
     void commit_text_editor(QTextEdit* editor, QPoint position, std::optional<std::uint64_t> layer_id);
     void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
     std::optional<std::uint64_t> take_provisional_text_layer(QTextEdit* editor);
+
+    // The open edit's own undo and redo, which the window's Undo and Redo
+    // run while an edit is open: false without an open edit. With nothing left
+    // to take back the edit still takes the command, so the document's
+    // history never moves under an open edit.
+    bool step_text_edit_history(bool back);
+    // Whether the open edit can undo and redo; nothing without an open edit.
+    std::optional<std::pair<bool, bool>> text_edit_history_state() const;
 
     // Layout at the canvas zoom.
     void relayout_text_editor(QTextEdit* editor, bool allow_grow);

@@ -14,6 +14,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_editor_data.h"
 #include "ui/text/text_editor_fitting.h"
+#include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_placement.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_rasterizer.h"
@@ -54,6 +55,38 @@ void TypeToolEditor::tear_down_editor(QTextEdit* editor)
     editor->hide();
     editor->setParent(nullptr);
     editor->deleteLater();
+    // The document's history is the window's Undo again.
+    window_services_.update_undo_redo_actions();
+}
+
+bool TypeToolEditor::step_text_edit_history(bool back)
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return false;
+    }
+    TextEditHistory* history = TextEditHistory::of(editor);
+    if (history != nullptr && (back ? history->undo() : history->redo())) {
+        // The restored content went through the text-changed relayout and
+        // preview; the options bar follows the restored caret.
+        sync_text_options_from_active_editor();
+        sync_text_alignment_buttons_from_editor();
+        schedule_text_editor_preview(editor);
+        status(back ? QCoreApplication::translate("velmor::ui::MainWindow", "Undo")
+                    : QCoreApplication::translate("velmor::ui::MainWindow", "Redo"));
+    }
+    window_services_.update_undo_redo_actions();
+    return true;
+}
+
+std::optional<std::pair<bool, bool>> TypeToolEditor::text_edit_history_state() const
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return std::nullopt;
+    }
+    TextEditHistory const* history = TextEditHistory::of(editor);
+    return std::pair{history != nullptr && history->can_undo(), history != nullptr && history->can_redo()};
 }
 
 std::optional<std::uint64_t> TypeToolEditor::take_provisional_text_layer(QTextEdit* editor)

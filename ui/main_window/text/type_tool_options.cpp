@@ -12,6 +12,7 @@
 #include "ui/text/font_picker_combo.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_character_edit.h"
+#include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_formats.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_metadata.h"
@@ -41,6 +42,10 @@ void TypeToolEditor::mark_text_editor_changed(QTextEdit* editor)
     }
     editor->setProperty("velmor.textEditorChanged", true);
     editor->setProperty("velmor.caretLayoutGeneration", editor->property("velmor.caretLayoutGeneration").toInt() + 1);
+    if (TextEditHistory* history = TextEditHistory::of(editor)) {
+        history->record();
+        window_services_.update_undo_redo_actions();
+    }
     if (!editor->property("velmor.sourceRasterPreview").toBool()) {
         return;
     }
@@ -85,10 +90,14 @@ bool TypeToolEditor::is_text_option_widget(QWidget* widget) const
     static constexpr char const* option_names[] = {"textFontCombo", "textSizeSpin", "textBoldButton",
         "textItalicButton", "textSmoothingCombo", "textColorButton", "textAlignLeftButton", "textAlignCenterButton",
         "textAlignRightButton", "textApplyButton", "textCancelButton", "textCharacterButton", "foregroundColorButton"};
+    // Up through the windows too: a control's own popup (the smoothing
+    // list) is a window of its own that the control parents.
     for (char const* name : option_names) {
         QWidget* control = option<QWidget>(name);
-        if (control != nullptr && (control == widget || control->isAncestorOf(widget))) {
-            return true;
+        for (QWidget* w = widget; control != nullptr && w != nullptr; w = w->parentWidget()) {
+            if (w == control) {
+                return true;
+            }
         }
     }
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {

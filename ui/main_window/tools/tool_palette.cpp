@@ -8,9 +8,12 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -86,6 +89,60 @@ QToolButton* add_flyout(QMainWindow& window, QToolBar* bar, QActionGroup* group,
     return button;
 }
 
+// The palette's extra columns open over the canvas, not over the document
+// tabs beside the palette's top: while they show, the tabs start right of
+// them.
+void keep_document_tabs_clear_of(QToolBar* bar, QMainWindow& window)
+{
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("documentTabs"));
+    if (tabs == nullptr) {
+        return;
+    }
+    int const covered = bar->geometry().right() + 1 - tabs->mapTo(&window, QPoint()).x();
+    QWidget* kept = tabs->cornerWidget(Qt::TopLeftCorner);
+    bool const ours = kept != nullptr && kept->objectName() == QLatin1String("toolPaletteColumnsGap");
+    if (ours) {
+        tabs->setCornerWidget(nullptr, Qt::TopLeftCorner);
+        kept->deleteLater();
+    }
+    if (bar->width() > bar->minimumWidth() && covered > 0 && (kept == nullptr || ours)) {
+        // The tab widget keeps a corner widget's room by its size hint.
+        auto* gap = new QWidget(tabs);
+        gap->setObjectName(QStringLiteral("toolPaletteColumnsGap"));
+        auto* room = new QHBoxLayout(gap);
+        room->setContentsMargins(0, 0, 0, 0);
+        room->addSpacing(covered);
+        tabs->setCornerWidget(gap, Qt::TopLeftCorner);
+        gap->show();
+    }
+}
+
+// Follows the palette's width as it opens and folds its extra columns (the
+// window may animate them).
+class DocumentTabsClearOfPalette : public QObject {
+public:
+    DocumentTabsClearOfPalette(QToolBar* bar, QMainWindow& window)
+        : QObject(bar)
+        , bar_(bar)
+        , window_(window)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == bar_ && event->type() == QEvent::Resize) {
+            keep_document_tabs_clear_of(bar_, window_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolBar* bar_;
+    QMainWindow& window_;
+};
+
 } // namespace
 
 QAction* ToolPalette::action(CanvasTool tool) const
@@ -116,6 +173,7 @@ ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hook
         QObject::connect(extension, &QToolButton::toggled, bar, [bar](bool expanded) {
             bar->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : palette_width);
         });
+        new DocumentTabsClearOfPalette(bar, window);
     }
 
     auto* group = new QActionGroup(&window);

@@ -22,6 +22,14 @@ namespace velmor::ui {
 
 namespace {
 
+// A click on a type control leaves the keyboard with the text being edited,
+// so typing goes on into it and the edit's keys (Select All, Bold, Italic)
+// stay the edit's. Tab still reaches the control.
+void keep_keys_with_the_text(QWidget* control)
+{
+    control->setFocusPolicy(Qt::TabFocus);
+}
+
 std::function<void()> forward(std::function<void()> const& hook)
 {
     return [hook] {
@@ -41,6 +49,7 @@ QPushButton* add_text_button(
     bind_tooltip(button, tip);
     button->setCheckable(checkable);
     button->setFixedSize(30, 26);
+    keep_keys_with_the_text(button);
     builder.add(button, {CanvasTool::Type});
     return button;
 }
@@ -122,6 +131,7 @@ TypeControls build_type_controls(
         }
     });
     c.smoothing_combo->setFixedWidth(116);
+    keep_keys_with_the_text(c.smoothing_combo);
     set_text_smoothing_combo_value(c.smoothing_combo, stored_smoothing);
     builder.add(c.smoothing_combo, text);
     builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Color:"), text);
@@ -143,6 +153,7 @@ TypeControls build_type_controls(
     c.warp_button = new QPushButton(builder.content);
     bind_widget_text(c.warp_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Warp..."));
     c.warp_button->setObjectName(QStringLiteral("textWarpButton"));
+    keep_keys_with_the_text(c.warp_button);
     bind_tooltip(c.warp_button,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Warp Text (Photoshop-style styles: arc, flag, fish, ...)"));
     builder.add(c.warp_button, text);

@@ -2,6 +2,7 @@
 
 #include "ui/shell/settings/app_settings.h"
 #include "ui/shell/dialogs/dialog_anchor.h"
+#include "ui/shell/dialogs/dialog_screen_fit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,10 +28,12 @@ QString position_memory_id(QDialog const& dialog)
     return id.isEmpty() ? dialog.objectName() : id;
 }
 
+// With the frame the window manager will draw, so that a dialog placed
+// before it is framed keeps its title bar and lower edge on the screen.
 QSize dialog_size(QWidget const& widget)
 {
     if (widget.isVisible()) {
-        return widget.frameGeometry().size();
+        return widget.size().grownBy(expected_window_frame(widget));
     }
     QSize size = widget.testAttribute(Qt::WA_Resized) ? widget.size() : widget.sizeHint();
     if (size.width() <= 0 || size.height() <= 0) {
@@ -39,7 +42,7 @@ QSize dialog_size(QWidget const& widget)
     if (size.width() <= 0 || size.height() <= 0) {
         size = QSize(320, 200);
     }
-    return size;
+    return size.grownBy(expected_window_frame(widget));
 }
 
 QRect centring_anchor(QDialog const& dialog)

@@ -286,17 +286,44 @@ void configure_compact_symbol_button(QPushButton* button)
     button->update();
 }
 
-void position_popup_below(QWidget const& anchor, QWidget& popup)
+QRect popup_geometry_at(QRect const& anchor, QSize wanted, QSize least, QRect const& area)
 {
-    QPoint position = anchor.mapToGlobal(QPoint(0, anchor.height()));
-    if (QScreen* screen = anchor.screen()) {
-        QRect const area = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() - popup.width() + 1)));
-        if (area.bottom() + 1 < position.y() + popup.height()) {
-            position.setY(std::max(area.top(), anchor.mapToGlobal(QPoint(0, 0)).y() - popup.height()));
+    int const width = std::min(wanted.width(), std::max(least.width(), area.width()));
+    int const below = area.bottom() - anchor.bottom();
+    int const above = anchor.top() - area.top();
+    int height = wanted.height();
+    int y = anchor.bottom() + 1;
+    if (height > below) {
+        if (height <= above) {
+            y = anchor.top() - height;
+        } else {
+            // Neither side holds it: it takes the roomier one, shortened to
+            // it but never below what its controls need, and stays on the
+            // screen even where that means covering the anchor.
+            bool const up = above > below;
+            height = std::min(height, std::max(least.height(), up ? above : below));
+            y = up ? anchor.top() - height : anchor.bottom() + 1;
+            y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() - height + 1));
         }
     }
-    popup.move(position);
+    int const x = std::clamp(anchor.left(), area.left(), std::max(area.left(), area.right() - width + 1));
+    return QRect(x, y, width, height);
+}
+
+void position_popup_below(QWidget const& anchor, QWidget& popup)
+{
+    QRect const global(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    QScreen const* screen = anchor.screen();
+    if (screen == nullptr) {
+        popup.move(global.bottomLeft() + QPoint(0, 1));
+        return;
+    }
+    QRect const place = popup_geometry_at(global, popup.size(), popup.minimumSizeHint().expandedTo(popup.minimumSize()),
+        screen->availableGeometry());
+    if (place.size() != popup.size()) {
+        popup.resize(place.size());
+    }
+    popup.move(place.topLeft());
 }
 
 VisibleSizeGrip::VisibleSizeGrip(QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSizeGrip>
 #include <QString>
 
@@ -52,8 +53,12 @@ void keep_every_dialog_title_in_view();
 // A 22 x 22 button; a "+" or "-" text becomes a drawn symbol.
 void configure_compact_symbol_button(QPushButton* button);
 
-// Moves the popup under the anchor, kept on the anchor's screen, or above the
-// anchor when there is no room below.
+// Where a popup of `wanted` size opens at `anchor` (global coordinates)
+// inside the screen's available `area`: below the anchor, or above it when
+// only there is room; when neither side has room, on the roomier side,
+// shortened to it down to `least`, and inside the area in every case.
+QRect popup_geometry_at(QRect const& anchor, QSize wanted, QSize least, QRect const& area);
+// Moves (and if need be shortens) the popup to that place at the anchor.
 void position_popup_below(QWidget const& anchor, QWidget& popup);
 
 // A size grip that draws its three diagonal strokes on any style.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int menu_row_text_inset = 48;
 
-void widen(QWidget* popup, QComboBox* combo)
+void widen(QWidget* popup, QComboBox* combo, QPoint shown_at)
 {
     QAbstractItemView* list = combo->view();
     // The rows' own size hints do not follow their text (they are at least a
@@ -33,7 +33,7 @@ void widen(QWidget* popup, QComboBox* combo)
     if (needed <= popup->width()) {
         return;
     }
-    QRect wider(popup->geometry().topLeft(), QSize(needed, popup->height()));
+    QRect wider(shown_at, QSize(needed, popup->height()));
     if (QScreen const* screen = combo->screen()) {
         QRect const room = screen->availableGeometry();
         if (wider.right() > room.right()) {
@@ -56,10 +56,15 @@ void widen_combo_list_on_show(QObject* watched, QEvent const* event)
     if (combo == nullptr) {
         return;
     }
-    // Measured once the list has been laid out in its frame.
-    QTimer::singleShot(0, combo, [combo, popup = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+    // Measured once the list has been laid out in its frame; placed where
+    // the box put it as it showed. By then a window system may report the
+    // list's place in its parent's terms, and the list would jump away
+    // from its box.
+    auto* popup = static_cast<QWidget*>(watched);
+    QPoint const shown_at = popup->geometry().topLeft();
+    QTimer::singleShot(0, combo, [combo, shown_at, popup = QPointer<QWidget>(popup)] {
         if (popup != nullptr && popup->isVisible()) {
-            widen(popup, combo);
+            widen(popup, combo, shown_at);
         }
     });
 }

@@ -25,6 +25,26 @@ TEST(TileViewGeometry, FitPutsThreeTilesAcrossTheTighterDirection)
     EXPECT_DOUBLE_EQ(tile_view_scale(250, view, QSize(7, 7)), 2.5);
 }
 
+// A fit that enlarges keeps every image pixel the same whole number of
+// screen pixels wide; one that shrinks keeps its exact fraction.
+TEST(TileViewGeometry, FitEnlargesByWholeNumbers)
+{
+    struct Case {
+        QSize view;
+        QSize image;
+        double scale;
+    };
+    for (Case const& c : {Case{{600, 480}, {25, 25}, 6.0}, Case{{576, 576}, {24, 24}, 8.0},
+             Case{{599, 599}, {200, 200}, 599.0 / 600.0}, Case{{300, 300}, {99, 99}, 1.0},
+             Case{{301, 300}, {50, 100}, 1.0}}) {
+        double const scale = tile_view_scale(0, c.view, c.image);
+        EXPECT_DOUBLE_EQ(scale, c.scale) << c.view.width() << " x " << c.view.height();
+        if (scale >= 1.0) {
+            EXPECT_EQ(tile_view_tile_size(scale, c.image), c.image * static_cast<int>(scale));
+        }
+    }
+}
+
 TEST(TileViewGeometry, OriginStaysWithinOneTileOfTheTopLeftForAnyPan)
 {
     QSize const tile(37, 23);

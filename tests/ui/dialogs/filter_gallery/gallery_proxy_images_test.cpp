@@ -102,6 +102,9 @@ TEST(GalleryProxyImages, ImagesOfThreeChannelsAreOpaque)
     EXPECT_EQ(image.pixelColor(0, 0), QColor(10, 20, 30, 255));
 }
 
+// The checkerboard shows under the picture only, where its pixels are
+// transparent: the bands beside a picture of another shape stay empty, so
+// an opaque picture never looks transparent.
 TEST(GalleryProxyImages, IconsFitTheImageOverTheCheckerboard)
 {
     velmor::test::test_application();
@@ -114,11 +117,20 @@ TEST(GalleryProxyImages, IconsFitTheImageOverTheCheckerboard)
     QImage wide(180, 90, QImage::Format_RGBA8888);
     wide.fill(QColor(0, 0, 255));
     QImage const picture = gallery_thumbnail_picture(wide);
-    // 128 by 64 drawn at (0, 7): the rows above and below stay checkerboard.
-    EXPECT_EQ(picture.pixelColor(0, 6), QColor(218, 220, 224));
+    // 128 by 64 drawn at (0, 7): the rows above and below are left empty.
+    EXPECT_EQ(picture.pixelColor(0, 6).alpha(), 0);
     EXPECT_EQ(picture.pixelColor(0, 7), QColor(0, 0, 255));
     EXPECT_EQ(picture.pixelColor(127, 70), QColor(0, 0, 255));
-    EXPECT_NE(picture.pixelColor(127, 71), QColor(0, 0, 255));
+    EXPECT_EQ(picture.pixelColor(127, 71).alpha(), 0);
+
+    QImage clear(90, 90, QImage::Format_RGBA8888);
+    clear.fill(Qt::transparent);
+    QImage const see_through = gallery_thumbnail_picture(clear);
+    // 78 by 78 at (25, 0): the checkerboard under it, nothing beside it.
+    EXPECT_EQ(see_through.pixelColor(24, 0).alpha(), 0);
+    EXPECT_EQ(see_through.pixelColor(25, 0), QColor(218, 220, 224)) << "cell (2, 0)";
+    EXPECT_EQ(see_through.pixelColor(30, 0), QColor(184, 187, 192)) << "cell (3, 0)";
+    EXPECT_EQ(see_through.pixelColor(103, 0).alpha(), 0);
 
     QImage exact(128, 78, QImage::Format_RGBA8888);
     exact.fill(QColor(0, 255, 0));

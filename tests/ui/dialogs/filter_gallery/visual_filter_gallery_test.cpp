@@ -283,6 +283,28 @@ TEST_F(VisualFilterGalleryTest, FavouritesArePrunedAtStartAndStoredInGalleryOrde
 
 // Every button of the dialog, clicked where a person clicks it: at its place
 // in the dialog's window.
+// The preview shows a proxy reduced from a large layer; the zoom it reads
+// is that of the layer's own pixels, and 100 % is one of them a screen pixel.
+TEST_F(VisualFilterGalleryTest, TheZoomReadsTheLayersOwnScale)
+{
+    GalleryRunOptions large = options;
+    large.source = PixelBuffer(2560, 1280, PixelFormat::rgba8());
+    large.source_rect = Rect{0, 0, 2560, 1280};
+    run_gallery(registry, [&](QDialog& dialog) {
+        auto* preview = dialog.findChild<ZoomableImagePreview*>("filterGalleryPreview");
+        auto* zoom_label = dialog.findChild<QLabel*>("filterGalleryZoomLabel");
+        ASSERT_TRUE(preview != nullptr && zoom_label != nullptr);
+        ASSERT_EQ(preview->image().width(), 640) << "a quarter-size proxy";
+        int const fitted = static_cast<int>(std::lround(preview->zoom() * 25));
+        EXPECT_EQ(zoom_label->text(), QStringLiteral("Fit (%1%)").arg(fitted));
+        EXPECT_EQ(preview->displayed_rect().width(), std::min(preview->width(), 2 * preview->height()) * 1.0)
+            << "the whole picture shows";
+        ASSERT_TRUE(test::click_as_user(dialog.findChild<QAbstractButton*>("filterGalleryZoom100")));
+        EXPECT_DOUBLE_EQ(preview->zoom(), 4.0);
+        EXPECT_EQ(zoom_label->text(), "100%");
+    }, large);
+}
+
 TEST_F(VisualFilterGalleryTest, ItsButtonsWorkWhenClickedInTheDialog)
 {
     auto const record = run_gallery(registry, [&](QDialog& dialog) {

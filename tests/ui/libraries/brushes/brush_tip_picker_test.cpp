@@ -177,6 +177,11 @@ TEST_F(BrushTipPickerTest, ClickingATipOrAButtonClosesThePopupAndReports)
 TEST_F(BrushTipPickerTest, PopupSizeIsStoredAtCloseAndGrownToTheMinimum)
 {
     BrushTipPicker picker(*library);
+    // Near the screen's top, as on the options bar: the popup has room
+    // below (one with no room is shortened to the screen).
+    picker.setGeometry(20, 20, 160, 28);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
     picker.show_popup();
     QFrame* popup = picker.popup();
     QSize const opened = popup->size();

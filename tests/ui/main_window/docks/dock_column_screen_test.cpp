@@ -8,6 +8,7 @@
 #include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/layers/layer_list_widget.h"
+#include "ui/panels/palette/palette_swatch_grid.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,14 +70,28 @@ struct SectionsWindow {
         test::settle_events();
     }
 
-    // Every open section shows its own controls whole, the Layers section's
-    // button row among them, and the frame stays inside the screen.
-    void expect_whole(QRect const& area, std::string const& when) const
+    // Every open section shows its own controls and a first row whole, no
+    // docked section lies over another, and the window keeps the geometry
+    // the person gave it.
+    void expect_whole(QRect const& kept, std::string const& when) const
     {
         std::string const what = name + " " + when;
-        EXPECT_TRUE(area.contains(window->frameGeometry())) << what;
+        EXPECT_EQ(window->geometry(), kept) << what << ": the window changed its own size or place";
+        std::vector<QDockWidget*> docked;
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (dock->isVisible() && !dock->isFloating() && !dock->visibleRegion().isEmpty()) {
+                docked.push_back(dock);
+            }
+        }
+        for (std::size_t i = 0; i < docked.size(); ++i) {
+            for (std::size_t j = i + 1; j < docked.size(); ++j) {
+                EXPECT_FALSE(docked[i]->geometry().intersects(docked[j]->geometry()))
+                    << what << ": " << docked[i]->objectName().toStdString() << " and "
+                    << docked[j]->objectName().toStdString() << " lie over each other";
+            }
+        }
         for (QWidget* button : window->findChildren<QWidget*>()) {
-            if (!button->property("layerActionButton").toBool()) {
+            if (!button->property("layerActionButton").toBool() || !button->isVisible()) {
                 continue;
             }
             EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
@@ -83,44 +99,58 @@ struct SectionsWindow {
             // A section laid over the Layers section (its title over the
             // button row) is not subtracted from the visible region.
             QRect const at(button->mapTo(window.get(), QPoint()), button->size());
-            for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (dock->isVisible() && !dock->isAncestorOf(button)) {
-                    QRect const place = dock->isFloating() ? QRect(window->mapFromGlobal(dock->pos()), dock->size())
-                                                           : dock->geometry();
-                    EXPECT_FALSE(place.intersects(at)) << what << ": " << dock->objectName().toStdString()
-                                                       << " covers " << button->objectName().toStdString();
-                }
+            for (QDockWidget* dock : docked) {
+                EXPECT_TRUE(dock->isAncestorOf(button) || !dock->geometry().intersects(at))
+                    << what << ": " << dock->objectName().toStdString() << " covers "
+                    << button->objectName().toStdString();
             }
         }
-        for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+        for (QDockWidget* dock : docked) {
             QWidget* content = dock->widget();
-            if (content == nullptr || !content->isVisible() || dock->visibleRegion().isEmpty()) {
+            if (content == nullptr || !content->isVisible()) {
                 continue;
             }
-            // What its layout promised it: its own least height, else its hint.
-            int const needed
-                = content->minimumHeight() > 0 ? content->minimumHeight() : content->minimumSizeHint().height();
-            EXPECT_GE(content->height(), needed) << what << ": " << dock->objectName().toStdString();
+            std::string const section = what + ": " + dock->objectName().toStdString();
+            EXPECT_LE(content->mapTo(dock, QPoint(0, content->height())).y(), dock->height()) << section << " is cut";
+            // Its first row: a list's first item, a scrolling content's
+            // first lines or swatch row.
+            auto* list = qobject_cast<QListWidget*>(content);
+            if (list == nullptr) {
+                list = content->findChild<QListWidget*>(QStringLiteral("layerList"));
+            }
+            if (list != nullptr && list->count() > 0) {
+                EXPECT_GE(list->viewport()->height(), list->visualItemRect(list->item(0)).height())
+                    << section << " shows less than a row";
+            }
+            if (auto* scroll = qobject_cast<QScrollArea*>(content)) {
+                EXPECT_GE(scroll->viewport()->height(), scroll->fontMetrics().lineSpacing()) << section;
+                if (auto* grid = scroll->findChild<QWidget*>(QStringLiteral("paletteSwatchGrid"));
+                    grid != nullptr && grid->isVisible()) {
+                    int const shown = scroll->viewport()->height() - grid->mapTo(scroll->viewport(), QPoint()).y();
+                    int const gap = PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size;
+                    EXPECT_GE(shown, PaletteSwatchGrid::swatch_size) << section << " shows no swatch row";
+                    if (shown < grid->height()) {
+                        EXPECT_LE((shown + gap) % PaletteSwatchGrid::pitch, gap)
+                            << section << " cuts a swatch row: " << shown << " pixels of the grid show";
+                    }
+                }
+            }
         }
         auto* info = window->findChild<QLabel*>(QStringLiteral("canvasInfoLabel"));
         if (info->isVisible()) {
             EXPECT_EQ(info->visibleRegion(), QRegion(info->rect())) << what << ": the Info text is cut";
         }
-        // The layer list, squeezed beside its controls, still shows a whole
-        // row to scroll.
-        {
-            QListWidget* list = window->layer_list();
-            if (list->isVisible() && list->count() > 0 && !list->visibleRegion().isEmpty()) {
-                EXPECT_GE(list->viewport()->height(), list->visualItemRect(list->item(0)).height())
-                    << what << ": " << list->objectName().toStdString() << " shows less than a row";
-            }
-        }
+    }
+
+    bool is_open(char const* key) const
+    {
+        return window->findChild<QToolButton*>(QString::fromLatin1(key) + "DockCollapseButton")->isChecked();
     }
 
     // History floated by a double click on its title takes a place of its
     // own, clear of the sections left in the column and inside the screen;
     // a double click on its title docks it again.
-    void float_and_dock_history(QRect const& area) const
+    void float_and_dock_history(QRect const& area, QRect const& kept) const
     {
         auto* history = window->findChild<QDockWidget*>(QStringLiteral("historyDock"));
         QWidget* title = history->titleBarWidget();
@@ -137,11 +167,11 @@ struct SectionsWindow {
                     << name << ": the floated History lies over " << dock->objectName().toStdString();
             }
         }
-        expect_whole(area, "History floated");
+        expect_whole(kept, "History floated");
         ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << name;
         test::settle_events();
         EXPECT_FALSE(history->isFloating()) << name;
-        expect_whole(area, "History docked again");
+        expect_whole(kept, "History docked again");
     }
 
     // Opens or closes a section by the arrow of its title, as a person does.
@@ -152,164 +182,53 @@ struct SectionsWindow {
         ASSERT_NE(button->isChecked(), open) << name << " " << key;
         ASSERT_TRUE(test::click_as_user(button)) << key;
         test::settle_events();
-        ASSERT_EQ(button->isChecked(), open) << key;
+        ASSERT_EQ(button->isChecked(), open) << name << " " << key;
     }
 };
 
-// A person opens the dock sections one after the other (History,
-// Properties, Info, Palette) and closes them again, on a window of the usual
-// size and on one as tall as its screen, in English and in Japanese (whose
-// longer texts leave the column less room). The window never grows: it stays
-// inside its screen at the height it had, and every open section shows its
-// own controls whole. The screen-high window, every section open, still
-// goes as short as their floors.
-TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
+// The screens people use, a window filling each (as its window manager
+// maximizes it), in both languages: the sections opened one by one, every
+// section open, then closed one by one. The window keeps its geometry,
+// every open section shows its controls and first row, none lies over
+// another, and where the column cannot hold them all the sections opened
+// earlier fold to their titles, the one opened last staying open.
+TEST(DockColumnOnScreen, EverySectionOpenedFitsTheWindowItsPersonGaveIt)
 {
-    if (!test::run_on_wide_test_screen()) {
-        return;
-    }
-    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    test::JapaneseTranslationFolder const translations;
-    ASSERT_TRUE(translations.ready());
-    std::vector<char const*> const every_section = {"history", "properties", "info", "palette"};
-    struct Case {
-        char const* language;
-        QRect left_at; // where the last run left the window
-        std::vector<char const*> opened; // the sections opened in turn
-    };
-    // The usual size, the size a window manager leaves on a 1280 x 860
-    // screen (there in Japanese with History and Properties open), and as
-    // large as the screen.
-    Case const cases[] = {
-        {"en", QRect(area.left() + 100, area.top() + 100, 1280, 860), every_section},
-        {"en", area, every_section},
-        {"ja", QRect(area.left() + 100, area.top() + 100, 1278, 833), {"history", "properties"}},
-        {"ja", area, every_section},
-    };
-    for (Case const& run : cases) {
-        SectionsWindow const shown(run.language, run.left_at, false);
-        MainWindow* window = shown.window.get();
-        int const height = window->height();
-        ASSERT_TRUE(area.contains(window->frameGeometry())) << shown.name;
-        auto expect_kept = [&](std::string const& when) {
-            EXPECT_EQ(window->height(), height) << shown.name << " " << when;
-            shown.expect_whole(area, when);
-        };
-        for (char const* key : run.opened) {
-            shown.set_open(key, true);
-            expect_kept(std::string("opened ") + key);
-        }
-        if (run.left_at == area) {
-            // Every section open, the user makes the window as short as it
-            // lets them, far shorter than the screen, and nothing covers
-            // anything; then as tall again.
-            int const shortest = window->minimumHeight();
-            EXPECT_LT(shortest, height - 200) << shown.name;
-            window->resize(window->width(), shortest);
-            test::settle_events();
-            EXPECT_EQ(window->height(), shortest) << shown.name;
-            shown.expect_whole(area, "made as short as it goes");
-            window->resize(window->width(), height);
-            test::settle_events();
-            expect_kept("made as tall again");
-        }
-        if (run.opened.size() == every_section.size()) {
-            // The Palette dock closed by its title's close and shown again
-            // (as the palette chip of the status bar does) takes its share too.
-            auto* palette = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
-            palette->close();
-            test::settle_events();
-            palette->show();
-            test::settle_events();
-            expect_kept("the Palette shown again");
-        }
-        for (char const* key : run.opened) {
-            shown.set_open(key, false);
-            expect_kept(std::string("closed ") + key);
-        }
-        // History, Info and Palette open together, then each closed.
-        for (char const* key : {"history", "info", "palette"}) {
-            shown.set_open(key, true);
-            expect_kept(std::string("opened ") + key);
-        }
-        for (char const* key : {"palette", "info", "history"}) {
-            shown.set_open(key, false);
-            expect_kept(std::string("closed ") + key);
-        }
-    }
-    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
-    test::clear_test_settings();
-}
-
-// The sizes people give a window by hand on a 1280 x 860 screen, a
-// 1920 x 1200 one and a small screen where the sections' floors do not
-// fit, at the top of the screen and lower, in both languages: the window
-// opens no taller than it was left; opening every section one by one never
-// takes the frame past the screen's available area nor lays a section over
-// another's controls (History floated out included); quitting then keeps
-// the height it was given; and closing the sections again gives the
-// window back the place and size it had.
-TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBack)
-{
-    struct Case {
-        QSize screen;
-        char const* language;
-        QRect left_at;
-        bool adjustment_layer;
-    };
-    QSize const laptop(1280, 860);
-    QSize const wide = test::wide_test_screen_size();
-    QSize const small(1024, 700); // where the sections' floors cannot all fit
-
-    Case const cases[] = {
-        {laptop, "ja", QRect(80, 122, 1101, 696), false},
-        {laptop, "en", QRect(1, 125, 1278, 730), false},
-        {laptop, "en", QRect(200, 150, 800, 613), false},
-        {laptop, "ja", QRect(200, 150, 800, 613), false},
-        {laptop, "en", QRect(1, 20, 1278, 814), true},
-        {laptop, "ja", QRect(0, 0, 800, 600), true},
-        {laptop, "ja", QRect(0, 0, 1280, 720), false},
-        {wide, "en", QRect(300, 560, 800, 600), true},
-        {wide, "ja", QRect(300, 400, 1101, 696), false},
-        {small, "en", QRect(0, 0, 1024, 700), true},
-        {small, "ja", QRect(0, 40, 1024, 660), false},
-    };
-    for (QSize const screen : {laptop, wide, small}) {
+    // The widest first: a whole suite run in one process keeps the screen
+    // its first test asks for, and the window tests after this one expect a
+    // wide one.
+    QSize const screens[] = {{1920, 1200}, {1366, 768}, {1101, 696}, {1024, 768}, {800, 600}};
+    for (QSize const screen : screens) {
         if (!test::test_screen_turn(screen) || !test::run_on_test_screen(screen)) {
             continue;
         }
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         test::JapaneseTranslationFolder const translations;
         ASSERT_TRUE(translations.ready());
-        for (Case const& run : cases) {
-            if (run.screen != screen) {
-                continue;
-            }
-            SectionsWindow const shown(run.language, run.left_at, run.adjustment_layer);
-            // The window opens no taller than it was left (the screen may
-            // take its frame off).
-            QRect const left_at = shown.window->geometry();
-            EXPECT_LE(left_at.height(), run.left_at.height()) << shown.name << " at start";
-            ASSERT_TRUE(area.contains(shown.window->frameGeometry()))
-                << shown.name << " at " << shown.window->frameGeometry().width() << "x"
-                << shown.window->frameGeometry().height();
-            shown.expect_whole(area, "at start");
+        for (char const* language : {"en", "ja"}) {
+            SectionsWindow const shown(language, area, true);
+            QRect const kept = shown.window->geometry();
+            shown.expect_whole(kept, "at start");
             char const* const sections[] = {"history", "properties", "info", "palette"};
             for (char const* key : sections) {
                 shown.set_open(key, true);
-                shown.expect_whole(area, std::string("opened ") + key);
+                shown.expect_whole(kept, std::string("opened ") + key);
             }
-            // Quitting now would bring the window back at the height it was
-            // given, not the one its open sections took.
+            // Layers opened again last, wherever it had to fold.
+            if (!shown.is_open("layers")) {
+                shown.set_open("layers", true);
+                shown.expect_whole(kept, "opened layers again");
+            }
             shown.window->save_window_geometry();
-            EXPECT_EQ(app_settings().value("window/normalGeometry").toRect().height(), left_at.height()) << shown.name;
-            shown.float_and_dock_history(area);
+            EXPECT_EQ(app_settings().value("window/normalGeometry").toRect(), shown.window->normalGeometry())
+                << shown.name;
+            shown.float_and_dock_history(area, kept);
             for (char const* key : sections) {
-                shown.set_open(key, false);
-                shown.expect_whole(area, std::string("closed ") + key);
+                if (shown.is_open(key)) {
+                    shown.set_open(key, false);
+                    shown.expect_whole(kept, std::string("closed ") + key);
+                }
             }
-            EXPECT_EQ(shown.window->geometry(), left_at) << shown.name << ": every section closed again";
-
         }
     }
     LocalizationManager::instance().set_language(QStringLiteral("en"), false);

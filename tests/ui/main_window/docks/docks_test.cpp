@@ -6,7 +6,10 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,8 +74,10 @@ TEST_F(Docks, CollapsingPinsTheHeightToTheTitleAndExpandingRestoresIt)
     EXPECT_EQ(layers->minimumHeight(), collapsed);
     EXPECT_EQ(layers->maximumHeight(), collapsed);
     button->click();
-    EXPECT_EQ(layers->minimumHeight(), 300);
-    EXPECT_EQ(layers->maximumHeight(), QWIDGETSIZE_MAX);
+    // Open, it takes the column's share, no less than its title and
+    // controls, and may grow with the window.
+    EXPECT_GT(layers->minimumHeight(), collapsed + 100);
+    EXPECT_GE(layers->maximumHeight(), QLAYOUTSIZE_MAX);
     EXPECT_TRUE(window->dock_content_container("layersDock")->isVisibleTo(layers));
 
     QDockWidget* properties = dock("propertiesDock");
@@ -123,15 +128,14 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
     QDockWidget* layers = dock("layersDock");
     QDockWidget* history = dock("historyDock");
     int const width = layers->width();
-
     set_open("history", true);
-    int const history_open_height = history->height();
     set_open("layers", false);
     int const title = layers->titleBarWidget()->sizeHint().height() + 8;
     EXPECT_LE(layers->height(), title) << "a closed Layers section is its title alone";
     EXPECT_LE(history->geometry().top() - layers->geometry().bottom(), 40)
         << "History follows right under the closed Layers section (its tab bar between)";
-    EXPECT_GT(history->height(), history_open_height + 100) << "History took the room Layers gave up";
+    EXPECT_LE(dock("propertiesDock")->geometry().top() - history->geometry().bottom(), 10)
+        << "History took the room Layers gave up, down to the next section";
     EXPECT_FALSE(collapse_button("channels")->isChecked()) << "the tabbed pair closes as one section";
 
     // Open and close each section in turn: the column's width never moves.
@@ -160,6 +164,72 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
         }
     }
     set_open("layers", true);
+}
+
+// A double click on a section's title floats it open, as tall as it was
+// docked and as all it shows needs (on its screen); a double click docks
+// it again, in front of its tabbed partner.
+TEST_F(Docks, AFloatedSectionOpensWholeAndComesBackInFront)
+{
+    struct Case {
+        char const* name;
+        char const* key;
+    };
+    for (Case const c : {Case{"propertiesDock", "properties"}, Case{"layersDock", "layers"}, Case{"historyDock", "history"}}) {
+        QDockWidget* section = dock(c.name);
+        QWidget* title = section->titleBarWidget();
+        int const docked_height = section->height();
+        QPoint const on_title(title->width() / 2, title->height() / 2);
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << c.name;
+        test::settle_events();
+        ASSERT_TRUE(section->isFloating()) << c.name;
+        EXPECT_TRUE(collapse_button(c.key)->isChecked()) << c.name << " floats open";
+        EXPECT_TRUE(section->widget()->isVisible()) << c.name;
+        EXPECT_GE(section->height(), docked_height) << c.name;
+        if (auto* scroll = qobject_cast<QScrollArea*>(section->widget())) {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << c.name << " shows all its text";
+        }
+        if (auto* list = section->widget()->findChild<QListWidget*>(QStringLiteral("layerList"))) {
+            ASSERT_GT(list->count(), 0);
+            EXPECT_GE(list->viewport()->height(), 3 * list->visualItemRect(list->item(0)).height())
+                << "floated Layers shows three rows";
+        }
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << c.name;
+        test::settle_events();
+        EXPECT_FALSE(section->isFloating()) << c.name;
+        EXPECT_FALSE(section->visibleRegion().isEmpty()) << c.name << " is the one shown";
+        collapse_button(c.key)->setChecked(std::string_view(c.key) == "layers");
+        test::settle_events();
+    }
+    EXPECT_TRUE(dock("channelsDock")->visibleRegion().isEmpty()) << "Channels stays behind the re-docked Layers";
+}
+
+// A window made as narrow as a person can make it, and one 650 pixels
+// wide, cut nothing: the menu bar's overflow button lies whole inside the
+// window, and no dock lies over a Layers button.
+TEST_F(Docks, ANarrowWindowCutsNothing)
+{
+    QSize const size = window->size();
+    for (int const width : {650, window->minimumSizeHint().width()}) {
+        window->resize(width, size.height());
+        test::settle_events();
+        ASSERT_EQ(window->width(), std::max(width, window->minimumWidth()));
+        auto* overflow = window->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        ASSERT_NE(overflow, nullptr);
+        if (overflow->isVisible()) {
+            QRect const at(overflow->mapTo(window, QPoint()), overflow->size());
+            EXPECT_TRUE(window->rect().contains(at)) << width << ": the overflow button is cut";
+            EXPECT_EQ(overflow->visibleRegion(), QRegion(overflow->rect())) << width;
+        }
+        for (QWidget* button : window->findChildren<QWidget*>()) {
+            if (button->property("layerActionButton").toBool() && button->isVisible()) {
+                EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
+                    << width << ": " << button->objectName().toStdString() << " is cut";
+            }
+        }
+    }
+    window->resize(size);
+    test::settle_events();
 }
 
 } // namespace

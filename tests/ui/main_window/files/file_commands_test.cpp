@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <map>
 
 namespace {
@@ -388,6 +390,8 @@ TEST_F(FileCommands, AnOpacityEditStillWaitingOnItsTimerIsInTheSavedFile)
     window->set_active_layer_opacity(40);
     ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
     EXPECT_NEAR(document.layers()[index].opacity(), 0.40f, 1e-6);
+    // Closed first: a file already open is brought forward, not read again.
+    ASSERT_TRUE(window->close_active_document());
     ASSERT_TRUE(window->open_document_path(path));
     ASSERT_GT(window->document().layers().size(), index);
     EXPECT_NEAR(window->document().layers()[index].opacity(), 0.40f, 1.0f / 255.0f);
@@ -480,6 +484,48 @@ TEST_F(FileCommands, RecentFilesForgetAVanishedFile)
     window->open_recent_document(path);
     EXPECT_FALSE(window->recent_files().contains(path));
     EXPECT_EQ(status(), "Recent file is missing");
+}
+
+// Two tabs of one file would let the later save overwrite the other's work:
+// every road to a file already open brings its tab forward, unread, with the
+// edits it holds, whatever spelling of the path it comes by.
+TEST_F(FileCommands, AFileAlreadyOpenBringsItsTabForwardInsteadOfASecondCopy)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "once.png");
+    ASSERT_TRUE(QFile::link(path, folder.filePath("link.png")));
+    ASSERT_TRUE(window->open_document_path(path));
+    std::int64_t const opened_id = window->session().id;
+    window->push_undo_snapshot("Fill");
+    std::size_t const sessions = window->sessions().size();
+
+    struct Road {
+        char const* name;
+        std::function<void()> open;
+    };
+    QString const dotted = folder.path() + "/./once.png";
+    std::vector<Road> const roads{
+        {"open_document_path", [&] { EXPECT_TRUE(window->open_document_path(dotted)); }},
+        {"Open Recent", [&] { window->open_recent_document(path); }},
+        {"command line, relative and through a link",
+            [&] {
+                QString const before = QDir::currentPath();
+                QDir::setCurrent(folder.path());
+                window->file_commands().open_command_line_files({"once.png", "link.png"});
+                QDir::setCurrent(before);
+            }},
+    };
+    for (Road const& road : roads) {
+        window->reset_document(16, 16, Qt::white, "Another", 72);
+        ASSERT_NE(window->session().id, opened_id);
+        std::size_t const with_other = window->sessions().size();
+        road.open();
+        EXPECT_EQ(window->sessions().size(), with_other) << road.name;
+        EXPECT_EQ(window->session().id, opened_id) << road.name;
+        EXPECT_EQ(window->session().undo_stack.size(), 1u) << road.name << ": the edits are kept";
+        EXPECT_EQ(status(), "once.png is already open") << road.name;
+    }
+    EXPECT_GE(window->sessions().size(), sessions);
 }
 
 TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)

@@ -209,6 +209,8 @@ TEST_F(TransparentFileEditing, SavesKeepTheFilesAlpha)
         QString const path = folder.filePath(QString::fromLatin1(target.name));
         ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
         ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false)) << target.name;
+        // Closed first: a file already open is brought forward, not read again.
+        ASSERT_TRUE(window->close_active_document()) << target.name;
         ASSERT_TRUE(window->open_document_path(path)) << target.name;
         PixelBuffer const ours = flatten_document_rgba8(window->document());
         std::vector<PixelBuffer> pictures{ours};

@@ -190,6 +190,56 @@ TEST_F(FloatWindows, TileAndCascadeArrangeEveryDocumentOverTheWorkspace)
     }
 }
 
+// On a small window the tile cells are narrower than a floating window's
+// usual least size: the tiled windows shrink with them rather than overlap
+// or run under the status bar; where the cells cannot hold a window at all,
+// the windows cascade.
+TEST_F(FloatWindows, TiledWindowsNeverOverlapAndStayInTheWorkspace)
+{
+    struct Case {
+        QSize window;
+        int documents;
+        bool tiled;
+    };
+    // An 800 x 600 window leaves a workspace of about 430 x 450: three
+    // columns hold windows, four do not.
+    for (Case const c : {Case{{800, 600}, 5, true}, Case{{800, 600}, 9, true}, Case{{800, 600}, 16, false}}) {
+        window->resize(c.window);
+        QApplication::processEvents();
+        while (static_cast<int>(window->sessions().size()) > c.documents) {
+            ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+        }
+        while (static_cast<int>(window->sessions().size()) < c.documents) {
+            window->reset_document(64, 48, Qt::white, "New document", 72);
+        }
+        window->tile_float_windows();
+        QApplication::processEvents();
+        QRect const workspace = window->document_workspace_global();
+        std::vector<QRect> frames;
+        for (auto const& session : window->sessions()) {
+            ASSERT_NE(session->float_window, nullptr);
+            frames.push_back(session->float_window->frameGeometry());
+        }
+        std::string const what = std::to_string(frames.size()) + " windows in " + std::to_string(c.window.width())
+            + " x " + std::to_string(c.window.height());
+        bool overlap = false;
+        for (std::size_t a = 0; a < frames.size(); ++a) {
+            EXPECT_TRUE(workspace.contains(frames[a])) << what << ": window " << a;
+            for (std::size_t b = a + 1; b < frames.size(); ++b) {
+                overlap = overlap || frames[a].intersects(frames[b]);
+            }
+        }
+        EXPECT_EQ(!overlap, c.tiled) << what;
+        if (!c.tiled) {
+            EXPECT_EQ(frames.front().topLeft(), workspace.topLeft()) << what << " cascade from the corner";
+            EXPECT_EQ(frames[1].topLeft(), workspace.topLeft() + QPoint(36, 36)) << what;
+        }
+        window->consolidate_all_to_tabs();
+    }
+    window->resize(1200, 800);
+    QApplication::processEvents();
+}
+
 TEST_F(FloatWindows, ReleasingADraggedWindowOverTheTabBarDocksIt)
 {
     window->reset_document(64, 48, Qt::white, "New document", 72);
@@ -286,7 +336,17 @@ TEST_F(FloatWindows, ATabDraggedWellBelowTheTabBarTearsOff)
     DocumentFloatWindow* floating = float_window_of(*window->session_with_id(id));
     ASSERT_NE(floating, nullptr);
     QPoint const cursor = bar->mapToGlobal(start + QPoint(0, below + 30));
-    EXPECT_EQ(floating->pos(), QPoint(cursor.x() - floating->width() / 4, cursor.y() - 12));
+    // A quarter of its width right of the pointer and its title under it,
+    // unless that would take part of its frame off the screen.
+    QPoint const under_pointer(cursor.x() - floating->width() / 4, cursor.y() - 12);
+    QRect const area = floating->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(floating->frameGeometry()));
+    EXPECT_TRUE(floating->frameGeometry().contains(cursor));
+    if (area.contains(QRect(under_pointer, floating->frameGeometry().size()))) {
+        EXPECT_EQ(floating->pos(), under_pointer);
+    } else {
+        EXPECT_NE(floating->pos(), under_pointer);
+    }
 }
 
 TEST_F(FloatWindows, AFileDroppedOnAFloatingWindowOpens)

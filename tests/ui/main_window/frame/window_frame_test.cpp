@@ -374,4 +374,24 @@ TEST_F(WindowFrame, TeardownDeletesEachCanvasBeforeItsDocument)
     EXPECT_EQ(sessions_left, (std::vector<std::size_t>{2, 1}));
 }
 
+// Set Screen Size to the screen's own size, or larger: the frame, the
+// status bar and the window's edges stay on the screen.
+TEST(WindowScreenSize, ASizeAsLargeAsTheScreenKeepsTheFrameOnIt)
+{
+    if (!test::run_on_wide_test_screen()) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QSize const size : {area.size(), QSize(3840, 2160), QSize(1280, 720)}) {
+        window.set_window_screen_size(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << size.width() << " x " << size.height();
+        EXPECT_LE(window.width(), size.width());
+    }
+    EXPECT_EQ(window.size(), QSize(1280, 720)) << "a size that fits is taken as it is";
+}
+
 } // namespace

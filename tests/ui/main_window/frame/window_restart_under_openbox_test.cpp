@@ -8,6 +8,7 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -19,16 +20,37 @@ using namespace velmor;
 
 char const restart_child_marker[] = "VELMOR_WINDOW_RESTART_CHILD";
 
+// openbox on the virtual X server while the object lives.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        process_.start(QStandardPaths::findExecutable("openbox"), {});
+        started_ = process_.waitForStarted(5000);
+        QTest::qWait(500);
+    }
+    ~WindowManager()
+    {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    WindowManager(WindowManager const&) = delete;
+    WindowManager& operator=(WindowManager const&) = delete;
+    bool started() const { return started_; }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
 TEST(WindowRestartUnderAWindowManager, AWindowClosedMaximizedComesBackWhereItWas)
 {
     if (!test::inside_virtual_x_server(restart_child_marker)) {
         GTEST_SKIP() << "runs inside WindowRestart.UnderOpenbox";
     }
     test::test_application();
-    QProcess manager;
-    manager.start(QStandardPaths::findExecutable("openbox"), {});
-    ASSERT_TRUE(manager.waitForStarted(5000));
-    QTest::qWait(500);
+    WindowManager const manager;
+    ASSERT_TRUE(manager.started());
     // Left one pixel from the screen's left edge, as wide as the screen.
     ui::app_settings().setValue("window/normalGeometry", QRect(1, 25, 1280, 720));
     ui::app_settings().setValue("window/maximized", true);
@@ -52,8 +74,30 @@ TEST(WindowRestartUnderAWindowManager, AWindowClosedMaximizedComesBackWhereItWas
     EXPECT_EQ(restored[1], restored[0]);
     EXPECT_EQ(restored[2], restored[0]);
     ui::app_settings().remove("window");
-    manager.terminate();
-    manager.waitForFinished(3000);
+}
+
+// Left on a larger screen: the window manager frames it where its corner
+// was put, without moving the window's position; its whole frame still
+// ends on the screen.
+TEST(WindowRestartUnderAWindowManager, AWindowLeftOnALargerScreenStartsFramedInsideThisOne)
+{
+    if (!test::inside_virtual_x_server(restart_child_marker)) {
+        GTEST_SKIP() << "runs inside WindowRestart.UnderOpenbox";
+    }
+    test::test_application();
+    WindowManager const manager;
+    ASSERT_TRUE(manager.started());
+    ui::app_settings().setValue("window/normalGeometry", QRect(100, 80, 1366, 1000));
+    ui::app_settings().setValue("window/maximized", false);
+    ui::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QRect const area = window.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << " x " << window.frameGeometry().height();
+    EXPECT_NE(window.frameGeometry(), window.geometry()) << "framed";
+    ui::app_settings().remove("window");
 }
 
 TEST(WindowRestart, UnderOpenbox)
@@ -64,6 +108,8 @@ TEST(WindowRestart, UnderOpenbox)
     }
     test::run_on_virtual_x_server(restart_child_marker,
         "WindowRestartUnderAWindowManager.AWindowClosedMaximizedComesBackWhereItWas", "1280x860x24");
+    test::run_on_virtual_x_server(restart_child_marker,
+        "WindowRestartUnderAWindowManager.AWindowLeftOnALargerScreenStartsFramedInsideThisOne", "1280x860x24");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
 
 #include "core/model/smart_object_metadata.h"
+#include "core/pixels/pixel_buffers_identical.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/address_space_limit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -151,6 +156,103 @@ TEST(CanvasSizeChange, AnchorsPlaceTheOldPictureAndOnlyTheBackgroundTakesTheColo
     velmor::ui::DocumentGeometryChange const refused = canvas_size_change(with_smart_object(document), grow);
     EXPECT_FALSE(refused.document);
     EXPECT_EQ(refused.status, "Rasterize Smart Objects before changing document geometry");
+}
+
+// 16 x 16 pixel art in palette mode: a checker of yellow and #ff004d on a
+// clear ground, with a #7e2553 border.
+Document palette_art()
+{
+    std::vector<velmor::RgbColor> const colors{{0xff, 0xec, 0x27}, {0xff, 0x00, 0x4d}, {0x7e, 0x25, 0x53}};
+    Document document(16, 16, PixelFormat::rgba8());
+    PixelBuffer art(16, 16, PixelFormat::rgba8());
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if ((x + y) % 5 == 0) {
+                continue; // clear
+            }
+            bool const border = x == 0 || y == 0 || x == 15 || y == 15;
+            velmor::RgbColor const c = border ? colors[2] : colors[std::size_t((x / 2 + y / 3) % 2)];
+            std::uint8_t* px = art.pixel(x, y);
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
+            px[3] = 255;
+        }
+    }
+    document.add_pixel_layer("Art", art);
+    document.palette_editing() = velmor::PaletteEditing{colors, 128, 1};
+    return document;
+}
+
+bool on_palette(Document const& document)
+{
+    std::vector<velmor::RgbColor> const& colors = document.palette_editing()->colors;
+    PixelBuffer const& pixels = document.layers().front().pixels();
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            std::uint8_t const* px = pixels.pixel(x, y);
+            if (px[3] == 0) {
+                continue;
+            }
+            if (px[3] != 255 || std::find(colors.begin(), colors.end(), velmor::RgbColor{px[0], px[1], px[2]}) == colors.end()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Every method of the dialog is honoured, and a palette document stays on
+// its palette whichever is chosen.
+TEST(ImageSizeChange, EachMethodIsHonouredAndAPaletteDocumentStaysOnItsPalette)
+{
+    velmor::test::test_application();
+    Document const art = palette_art();
+    Document plain = art;
+    plain.palette_editing().reset();
+    std::vector<PixelBuffer> plain_results;
+    for (velmor::ResampleMethod const method : {velmor::ResampleMethod::bicubic_sharper,
+             velmor::ResampleMethod::bicubic_smoother, velmor::ResampleMethod::nearest_neighbor}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        ImageSizeRequest request = image_request(32, 32, 72, true);
+        request.method = method;
+        velmor::ui::DocumentGeometryChange const change = image_size_change(art, request);
+        ASSERT_TRUE(change.document);
+        EXPECT_TRUE(on_palette(*change.document));
+        if (method == velmor::ResampleMethod::nearest_neighbor) {
+            PixelBuffer const& before = art.layers().front().pixels();
+            PixelBuffer const& after = change.document->layers().front().pixels();
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    ASSERT_EQ(std::memcmp(after.pixel(x, y), before.pixel(x / 2, y / 2), 4), 0)
+                        << x << "," << y << ": exact 2 x 2 blocks";
+                }
+            }
+        }
+        velmor::ui::DocumentGeometryChange const free = image_size_change(plain, request);
+        ASSERT_TRUE(free.document);
+        plain_results.push_back(free.document->layers().front().pixels());
+    }
+    EXPECT_FALSE(velmor::pixel_buffers_identical(plain_results[0], plain_results[1])) << "sharper and smoother differ";
+    EXPECT_FALSE(velmor::pixel_buffers_identical(plain_results[1], plain_results[2]));
+}
+
+TEST(CanvasSizeChange, APaletteDocumentGrowsWithItsNearestPaletteColour)
+{
+    velmor::test::test_application();
+    Document art = palette_art();
+    art.layers().front().set_name("Background");
+    CanvasSizeRequest request;
+    request.width = 20;
+    request.height = 20;
+    request.anchor = CanvasAnchor::center;
+    request.extension_color = Qt::white;
+    velmor::ui::DocumentGeometryChange const change = canvas_size_change(art, request);
+    ASSERT_TRUE(change.document);
+    std::uint8_t const* grown = change.document->layers().front().pixels().pixel(0, 0);
+    EXPECT_EQ((velmor::RgbColor{grown[0], grown[1], grown[2]}), (velmor::RgbColor{0xff, 0xec, 0x27}))
+        << "white snaps to the palette's yellow";
+    EXPECT_TRUE(on_palette(*change.document));
 }
 
 TEST(DocumentGeometryChangeMemory, AFailedResizeLeavesNoDocumentAndSaysWhy)

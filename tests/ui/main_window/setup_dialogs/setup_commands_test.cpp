@@ -11,13 +11,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -256,8 +259,13 @@ TEST_F(SetupCommands, TheCommandsRefuseWhileAPreviewDialogHoldsTheLock)
 
 TEST_F(SetupCommands, OpeningAPsdShowsTheReportOnlyWhenThePreferenceIsOn)
 {
-    QString const text_psd = QStringLiteral(VELMOR_FIXTURES_DIR "/psd/text.psd");
+    // Each open reads a copy of its own: a file already open is not read again.
+    QTemporaryDir const folder;
+    int opens = 0;
     auto open_and_see = [&](bool preference) {
+        QDir(folder.path()).mkdir(QString::number(++opens));
+        QString const text_psd = folder.filePath(QString("%1/text.psd").arg(opens));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/text.psd"), text_psd));
         app_settings().setValue(QStringLiteral("imports/showPsdWarningsAndInfo"), preference);
         bool shown = false;
         auto const driver = when_dialog_shown("velmorCompatibilityReportDialog", [&](QDialog& dialog) {

@@ -6,11 +6,15 @@
 #include "ui/main_window/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -62,6 +66,44 @@ inline void trigger_every_dialog_entry(ui::MainWindow& window, QString& entry)
         action->trigger();
         QTest::qWait(10);
     }
+}
+
+// Triggers every dialog entry as above and hands each window one opens
+// (not the main window, its menus, tool tips or popups) to `look`, with the
+// text of the entry that opened it; then the window is dismissed. Answers
+// the object names of the windows it saw.
+inline QStringList look_at_every_dialog(
+    ui::MainWindow& window, std::function<void(QWidget& shown, QString const& entry)> const& look)
+{
+    QStringList opened;
+    QString entry;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown == &window || !shown->isVisible() || qobject_cast<QMenu*>(shown) != nullptr
+                || shown->windowType() == Qt::ToolTip || shown->windowType() == Qt::Popup) {
+                continue;
+            }
+            watch.stop();
+            QPointer<QWidget> const guarded(shown);
+            opened << shown->objectName();
+            look(*shown, entry);
+            if (guarded) {
+                if (auto* dialog = qobject_cast<QDialog*>(guarded.data())) {
+                    dialog->reject();
+                } else {
+                    guarded->close();
+                }
+            }
+            watch.start();
+            return;
+        }
+    });
+    watch.start();
+    trigger_every_dialog_entry(window, entry);
+    watch.stop();
+    return opened;
 }
 
 } // namespace velmor::test

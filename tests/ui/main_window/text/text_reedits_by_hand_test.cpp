@@ -4,6 +4,7 @@
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/text/text_by_hand_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/free_transform_steps.h"
 #include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace velmor {
@@ -72,6 +75,20 @@ protected:
         key(Qt::Key_Return, Qt::ControlModifier);
         return active_layer();
     }
+    // A click with the Type tool into text read from a file, going on past
+    // the question about its missing fonts.
+    static void open_imported_text_at(QPoint at)
+    {
+        key(Qt::Key_T);
+        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
+            // Return takes the default button, Continue.
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        click_document(at);
+        continuing.reset();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
     // Warp Text from the options bar with a style and a bend.
     static void warp_active_text(QString const& style, int bend)
     {
@@ -118,6 +135,8 @@ TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
         if (c.reopened) {
             QString const path = folder.filePath(QStringLiteral("warped.psd"));
             ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+            // Closed first: a file already open is brought forward, not read again.
+            ASSERT_TRUE(window->close_active_document());
             ASSERT_TRUE(window->open_document_path(path));
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -149,15 +168,7 @@ TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
     std::optional<Rect> const stored = ink_of(active_layer());
     ASSERT_TRUE(stored);
     for (int edit = 1; edit <= 2; ++edit) {
-        key(Qt::Key_T);
-        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
-            // Return takes the default button, Continue.
-            QTest::keyClick(&box, Qt::Key_Return);
-        });
-        click_document(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
-        continuing.reset();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
         ASSERT_NE(editor(), nullptr) << "edit " << edit;
         key(Qt::Key_A, Qt::ControlModifier);
         type_text(QStringLiteral("A"));
@@ -168,6 +179,124 @@ TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
         EXPECT_NEAR(fresh->y, stored->y, 1) << "edit " << edit;
         EXPECT_NEAR(fresh->x + fresh->width / 2.0, stored->x + stored->width / 2.0, 1.5) << "edit " << edit;
         EXPECT_LE(fresh->y + fresh->height, 32) << "the letter stays on the canvas";
+    }
+}
+
+// The ink's middle along x, weighted by alpha, less the middle of its box:
+// negative when the ink leans left, so a mirror changes its sign.
+double ink_lean(Layer const& layer)
+{
+    PixelBuffer const& pixels = layer.pixels();
+    std::optional<Rect> const ink = visible_alpha_local_bounds(pixels);
+    double weight = 0;
+    double sum = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            weight += pixels.pixel(x, y)[3];
+            sum += double(x) * pixels.pixel(x, y)[3];
+        }
+    }
+    return weight > 0 && ink ? sum / weight - (ink->x + (ink->width - 1) / 2.0) : 0.0;
+}
+
+// A flip is part of the text's placement: an edit draws the text mirrored
+// where the flip put it, and so does the file it is saved to.
+TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
+{
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    QTemporaryDir const folder;
+    for (bool const box : {true, false}) {
+        SCOPED_TRACE(box ? "box text" : "point text");
+        window->reset_document(600, 400, Qt::white, "Flipped", 72);
+        key(Qt::Key_T);
+        if (box) {
+            drag_document(QPoint(80, 120), QPoint(400, 230));
+        } else {
+            click_document(QPoint(100, 150));
+        }
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("Fl....."));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_LT(ink_lean(*active_layer()), -3.0) << "the text leans left";
+
+        window->flip_active_layer_horizontal();
+        std::optional<Rect> const flipped = ink_of(active_layer());
+        ASSERT_TRUE(flipped);
+        double const lean = ink_lean(*active_layer());
+        ASSERT_GT(lean, 3.0) << "mirrored";
+
+        click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::optional<Rect> const edited = ink_of(active_layer());
+        ASSERT_TRUE(edited);
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "still mirrored after the edit";
+        EXPECT_NEAR(edited->x, flipped->x, 1.5);
+        EXPECT_NEAR(edited->y, flipped->y, 1.5);
+        EXPECT_NEAR(edited->width, flipped->width, 2);
+
+        QString const path = folder.filePath(box ? "box.psd" : "point.psd");
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
+        ASSERT_TRUE(window->open_document_path(path));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
+        if (box) {
+            continue; // a box text read from a file is edited in its file's frame, unmirrored
+        }
+        key(Qt::Key_T);
+        click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "and an edit of the reopened file keeps it";
+    }
+}
+
+// An imported text flipped or scaled, point or box, is drawn where the
+// command put it when an edit draws it again.
+TEST_F(TextReeditsByHand, AnImportedTextFlippedOrScaledStaysWhereItWasPutThroughAnEdit)
+{
+    struct Case {
+        char const* fixture;
+        char const* layer;
+    };
+    QTemporaryDir const folder;
+    int copies = 0;
+    for (Case const c : {Case{"psd/text.psd", "Line 1 Line 2 Line 3 and text"}, Case{"psd/layers/type-layer.psd", "A"}}) {
+        for (char const* command : {"vertical", "horizontal", "free transform to 150 %"}) {
+            SCOPED_TRACE(std::string(c.fixture) + " " + command);
+            QString const copy = folder.filePath(QString("%1.psd").arg(++copies));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + c.fixture, copy));
+            ASSERT_TRUE(window->open_document_path(copy));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            canvas()->setFocus(Qt::OtherFocusReason);
+            for (Layer const& layer : window->document().layers()) {
+                if (layer.name() == c.layer) {
+                    window->document().set_active_layer(layer.id());
+                }
+            }
+            window->refresh_layer_list();
+            if (std::string(command) == "vertical") {
+                window->flip_active_layer_vertical();
+            } else if (std::string(command) == "horizontal") {
+                window->flip_active_layer_horizontal();
+            } else {
+                test::free_transform_active_layer(canvas(), 150, 0);
+            }
+            std::optional<Rect> const flipped = ink_of(active_layer());
+            ASSERT_TRUE(flipped);
+            open_imported_text_at(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+            ASSERT_NE(editor(), nullptr);
+            key(Qt::Key_Return, Qt::ControlModifier);
+            std::optional<Rect> const edited = ink_of(active_layer());
+            ASSERT_TRUE(edited);
+            // Another face may draw the letters: their middle stays.
+            EXPECT_NEAR(edited->y + edited->height / 2.0, flipped->y + flipped->height / 2.0, 1.5);
+            EXPECT_NEAR(edited->x + edited->width / 2.0, flipped->x + flipped->width / 2.0, 1.5);
+        }
     }
 }
 

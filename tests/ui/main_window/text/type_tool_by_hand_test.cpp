@@ -8,6 +8,9 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
+#include "core/warp/text_warp.h"
+#include "ui/text/text_layer_metadata.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +23,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -129,6 +134,86 @@ TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
     EXPECT_NE(editor(), nullptr);
 }
 
+// Typed letters and the edit's keys reach the text after every click on a
+// type control: the click leaves the keyboard with the edit and its
+// selection as it was.
+TEST_F(TypeToolByHand, AfterAClickOnATypeControlTheKeysGoOnIntoTheText)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto type_to_window = [](char const* letters) {
+        for (char const* letter = letters; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+    };
+    type_new_text(QPoint(100, 100), QStringLiteral("One"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    type_to_window("two");
+    struct Case {
+        char const* name;
+        char const* typed;
+    };
+    Case const cases[] = {{"textAlignCenterButton", "qq"}, {"textBoldButton", "zz"}, {"textItalicButton", "ab"},
+        {"textColorButton", "cd"}, {"textAlignLeftButton", "ef"}, {"textSmoothingCombo", "gh"}};
+    QString expected = QStringLiteral("One\ntwo");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        // Two letters selected at the end: the click keeps them selected and
+        // the typing replaces them.
+        QTextCursor selected = editor()->textCursor();
+        selected.movePosition(QTextCursor::End);
+        selected.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+        editor()->setTextCursor(selected);
+        ASSERT_TRUE(test::click_as_user(control));
+        test::settle_events();
+        // The smoothing list opens over the bar; Escape closes it unchanged.
+        if (QApplication::activePopupWidget() != nullptr) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            test::settle_events();
+        }
+        // The text colour button opens the colour panel beside the window;
+        // once it is closed the window has the keys again.
+        for (QDialog* panel : window->findChildren<QDialog*>()) {
+            if (panel->isVisible() && panel->property("velmor.colorTarget").toString() == QLatin1String("text")) {
+                panel->close();
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            }
+        }
+        ASSERT_NE(editor(), nullptr) << "a type control keeps the edit open";
+        EXPECT_TRUE(editor()->hasFocus());
+        EXPECT_EQ(editor()->textCursor().selectedText().size(), 2) << "the selection is as it was";
+        type_to_window(c.typed);
+        expected.chop(2);
+        expected += QLatin1String(c.typed);
+        EXPECT_EQ(editor()->toPlainText().replace(QChar::ParagraphSeparator, u'\n'), expected);
+    }
+    // Select All is the text's: the whole text, then centred, and no
+    // selection on the document.
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas()->has_selection());
+    EXPECT_EQ(editor()->textCursor().selectedText().size(), editor()->toPlainText().size());
+    ASSERT_TRUE(test::click_as_user(button("textAlignCenterButton")));
+    QCoreApplication::processEvents();
+    for (QTextBlock block = editor()->document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_TRUE(block.blockFormat().alignment().testFlag(Qt::AlignHCenter)) << block.text().toStdString();
+    }
+    // Ctrl+I is the edit's Italic, not the window's Invert.
+    bool const was_italic = button("textItalicButton")->isChecked();
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_NE(button("textItalicButton")->isChecked(), was_italic);
+    QString const before_commit = editor()->toPlainText();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(canvas()->has_selection()) << "no selection is left behind the commit";
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+}
+
 TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
 {
     type_new_text(QPoint(100, 100), QStringLiteral("Faced"));
@@ -163,6 +248,8 @@ TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
     EXPECT_EQ(combo->currentText(), other);
     EXPECT_EQ(editor()->property("velmor.documentTextFamily").toString(), combo->currentFont().family());
     EXPECT_TRUE(editor()->property("velmor.textEditorChanged").toBool());
+    test::settle_events();
+    EXPECT_TRUE(editor()->hasFocus()) << "the keys go back to the text";
 }
 
 // Keys typed into the window while the editor has the focus.
@@ -199,7 +286,7 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
     EXPECT_EQ(layer_count(), before);
 }
 
-TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
+TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheKeysWithTheEdit)
 {
     // The keys go where the focus is only in the active window.
     QApplication::setActiveWindow(window);
@@ -217,12 +304,16 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
     struct Case {
         char const* title;
         bool by_escape; // else a second click on the title
+        char const* typed; // letters that are also the window's shortcuts
     };
     // The Layer menu is closed by Escape only: on the test's small screen it
     // opens over its own title.
-    Case const cases[] = {{"&Layer", true}, {"T&ype", true}, {"T&ype", false}};
+    Case const cases[] = {{"&File", true, "wx"}, {"&Edit", true, "ld"}, {"&Layer", true, "b"}, {"T&ype", true, "m"},
+        {"T&ype", false, "v"}};
     std::size_t const before = layer_count();
+    QColor const foreground = canvas()->primary_color();
     type_new_text(QPoint(100, 100), QStringLiteral("M"));
+    QString expected = QStringLiteral("M");
     for (Case const& c : cases) {
         SCOPED_TRACE(c.by_escape ? "closed with Escape" : "closed with a click");
         QPoint const at = title_position(c.title);
@@ -237,14 +328,17 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.title;
         ASSERT_NE(editor(), nullptr) << c.title << ": the edit stays open";
-        if (c.by_escape) {
-            // The first Escape left the menu bar walking the menus; the next
-            // one leaves it and gives the keys back to the edit.
-            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            ASSERT_NE(editor(), nullptr) << c.title;
-        }
         EXPECT_TRUE(editor()->hasFocus()) << c.title;
+        EXPECT_EQ(bar->activeAction(), nullptr) << c.title << ": no title stays lit";
+        for (char const* letter = c.typed; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+        expected += QLatin1String(c.typed);
+        ASSERT_NE(editor(), nullptr) << c.title << ": the letters never commit the edit";
+        EXPECT_EQ(editor()->toPlainText(), expected) << c.title;
+        EXPECT_EQ(canvas()->tool(), CanvasTool::Type) << c.title;
+        EXPECT_EQ(canvas()->primary_color(), foreground) << c.title << ": no colour shortcut ran";
         EXPECT_EQ(layer_count(), before + 1) << c.title << ": only the edit's own layer";
     }
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
@@ -252,6 +346,165 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
     EXPECT_EQ(layer_count(), before);
+}
+
+TEST_F(TypeToolByHand, AMenuWalkedWithTheKeysStepsBackToItsTitles)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    type_new_text(QPoint(100, 100), QStringLiteral("K"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opens the File menu";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(window->menuBar()->hasFocus()) << "the keys walk the titles";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "the second Escape leaves the menu bar, not the edit";
+    EXPECT_TRUE(editor()->hasFocus());
+    QTest::keyClick(window->windowHandle(), 'k');
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Kk"));
+}
+
+// The right and middle buttons pan with every tool, over the open text edit
+// and beside it: the text, the document and the edit stay as they were.
+TEST_F(TypeToolByHand, ARightOrMiddleDragPansWhileTextIsEdited)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    canvas()->set_zoom_centered(4.0);
+    QCoreApplication::processEvents();
+    type_new_text(QPoint(300, 200), QStringLiteral("Still"));
+    DocumentSession const& session = *window->session_for_canvas(canvas());
+    bool const modified = window->session_is_modified(session);
+    // The editor reaches past the canvas at this zoom: a point on its first line.
+    QPoint const over_editor = editor()->mapTo(window, QPoint(12, 12));
+    ASSERT_EQ(window->childAt(over_editor), editor()->viewport());
+    QPoint const beside_editor = canvas()->mapTo(window, QPoint(20, 20));
+    struct Case {
+        Qt::MouseButton button;
+        QPoint from;
+    };
+    Case const cases[] = {{Qt::MiddleButton, over_editor}, {Qt::RightButton, over_editor},
+        {Qt::MiddleButton, beside_editor}, {Qt::RightButton, beside_editor}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.button == Qt::RightButton ? "right" : "middle")
+                                        << (c.from == over_editor ? " over the text" : " beside it"));
+        QPoint const origin = canvas()->widget_position_for_document_point(QPoint(0, 0));
+        QPoint const to = c.from + QPoint(60, 40);
+        QTest::mousePress(window->windowHandle(), c.button, {}, c.from);
+        QTest::mouseMove(window->windowHandle(), c.from + QPoint(30, 20));
+        QTest::mouseMove(window->windowHandle(), to);
+        QTest::mouseRelease(window->windowHandle(), c.button, {}, to);
+        test::settle_events();
+        ASSERT_NE(editor(), nullptr) << "the pan keeps the edit open";
+        EXPECT_EQ(canvas()->widget_position_for_document_point(QPoint(0, 0)) - origin, QPoint(60, 40));
+        EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Still"));
+        EXPECT_EQ(window->session_is_modified(session), modified);
+        EXPECT_TRUE(editor()->hasFocus()) << "the keys stay with the text";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+    }
+    QTest::keyClick(window->windowHandle(), 's');
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Stills"));
+}
+
+// Undo and Redo inside an open edit step through its typing and
+// formatting; the document's history waits until the commit, which is one
+// step of it.
+TEST_F(TypeToolByHand, UndoInsideAnEditStepsThroughItsTypingAndFormatting)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto edit_entry = [](char const* text) -> QAction* {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == QLatin1String(text)) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QAction* const undo_action = edit_entry("&Undo");
+    QAction* const redo_action = edit_entry("Re&do");
+    ASSERT_NE(undo_action, nullptr);
+    ASSERT_NE(redo_action, nullptr);
+    auto window_keys = [](char const* letters) {
+        for (char const* letter = letters; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+    };
+    auto undo_key = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    auto redo_key = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+    // A layer made before the edit: the document has a step to undo.
+    type_new_text(QPoint(300, 300), QStringLiteral("Earlier"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    std::size_t const layers = layer_count();
+
+    click_document(QPoint(100, 100));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(undo_action->isEnabled()) << "nothing typed yet";
+    window_keys("Hello world");
+    EXPECT_TRUE(undo_action->isEnabled());
+    QTextCursor word = editor()->textCursor();
+    word.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(word);
+    ASSERT_TRUE(test::click_as_user(button("textBoldButton")));
+    QCoreApplication::processEvents();
+    auto bold_at_end = [] {
+        QTextCursor end(editor()->document());
+        end.movePosition(QTextCursor::End);
+        return end.charFormat().fontWeight() > 500;
+    };
+    ASSERT_TRUE(bold_at_end());
+    // A zoom between the steps: what comes back is shown at the new zoom.
+    int const size_before = QTextCursor(editor()->document()).charFormat().font().pixelSize();
+    canvas()->set_zoom_centered(2.0);
+    test::settle_events();
+    int const zoomed = QTextCursor(editor()->document()).charFormat().font().pixelSize();
+    ASSERT_GT(zoomed, size_before);
+
+    undo_key();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world"));
+    EXPECT_FALSE(bold_at_end()) << "the bold is taken back";
+    EXPECT_EQ(QTextCursor(editor()->document()).charFormat().font().pixelSize(), zoomed);
+    EXPECT_TRUE(redo_action->isEnabled());
+    undo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello"));
+    undo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Type")) << "the placeholder, as the edit opened";
+    EXPECT_FALSE(undo_action->isEnabled());
+    undo_key();
+    ASSERT_NE(editor(), nullptr) << "nothing more to undo: the edit stays open";
+    EXPECT_EQ(layer_count(), layers + 1) << "the document's own history did not move";
+
+    redo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello"));
+    // The window's other Redo key reaches the edit as well.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world"));
+    window_keys("!");
+    EXPECT_FALSE(redo_action->isEnabled()) << "typing drops what was undone";
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world!"));
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), nullptr);
+    EXPECT_EQ(layer_count(), layers + 1);
+    EXPECT_TRUE(undo_action->isEnabled());
+    undo_key();
+    EXPECT_EQ(layer_count(), layers) << "the whole edit is one step of the document";
 }
 
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
@@ -389,6 +642,47 @@ TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
 
     click_document(QPoint(400, 300));
     EXPECT_NE(editor(), nullptr) << "the next click starts new text";
+}
+
+// A click on warped text puts the caret at the letter under the click,
+// followed back through the warp.
+TEST_F(TypeToolByHand, AClickOnWarpedTextPutsTheCaretUnderIt)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QString const text = QStringLiteral("ABCDEFGHIJKL");
+    type_new_text(QPoint(100, 150), text);
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    Layer* layer = window->document().find_layer(*window->document().active_layer_id());
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        char const* style;
+        double bend;
+        double u; // along the text
+    };
+    Case const cases[] = {{"warpArc", 50, 0.75}, {"warpFlag", 60, 0.3}, {"warpRise", -50, 0.6}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(apply_text_warp_to_layer(*layer, TextWarp{c.style, "Hrzn", c.bend}));
+        canvas()->document_changed();
+        std::optional<TextWarp> const warp = text_warp_from_layer(*layer);
+        std::optional<QTransform> const placement = text_layer_qtransform(*layer);
+        ASSERT_TRUE(warp && placement);
+        std::optional<WarpMeshGrid> const mesh = generate_text_warp_mesh(*warp);
+        ASSERT_TRUE(mesh.has_value());
+        // Half way down the line, where the bent letter is drawn.
+        double const v = (warp->baseline * 0.7) / (warp->bottom - warp->top);
+        WarpPoint const bent = evaluate_warp_mesh(*mesh, c.u, v);
+        QPointF const at = placement->map(QPointF(bent.first, bent.second));
+        click_document(QPoint(int(std::round(at.x())), int(std::round(at.y()))));
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), layer->id());
+        int const expected = int(std::round(c.u * text.size()));
+        EXPECT_NEAR(editor()->textCursor().position(), expected, 1);
+        window->cancel_active_text_editor();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TypeToolByHand, TheWarpButtonCommitsTheEditAndWarpsTheLayer)

@@ -124,51 +124,30 @@ TEST_P(TextsFit, InEveryDialogTheMenusOpen)
 {
     FilledFolder const folder;
     QStringList clipped;
-    QStringList opened;
-    QString entry;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (shown == window.get() || !shown->isVisible() || qobject_cast<QMenu*>(shown) != nullptr
-                || shown->windowType() == Qt::ToolTip || shown->windowType() == Qt::Popup) {
-                continue;
-            }
-            watch.stop();
-            QPointer<QWidget> const guarded(shown);
-            opened << shown->objectName();
-            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-                show_folder(*files, folder.path());
-            } else {
-                QTest::qWait(150); // what a dialog fills in once it shows (the gallery's looks)
-            }
-            test::for_every_page(*shown, [&](QString const& page) {
-                QString const where = QStringLiteral("%1 (%2%3)").arg(entry, shown->objectName(), page);
-                for (QString const& cut : test::clipped_texts(*shown)) {
-                    clipped << QStringLiteral("%1: %2").arg(where, cut);
-                }
-                if (int const needed = title_bar_width(*shown); shown->width() < needed) {
-                    clipped << QStringLiteral("%1: %2 px wide, its title \"%3\" needs %4")
-                                   .arg(where)
-                                   .arg(shown->width())
-                                   .arg(shown->windowTitle())
-                                   .arg(needed);
-                }
-            });
-            if (guarded) {
-                if (auto* dialog = qobject_cast<QDialog*>(guarded.data())) {
-                    dialog->reject();
-                } else {
-                    guarded->close();
-                }
-            }
-            watch.start();
+    QStringList const opened = test::look_at_every_dialog(*window, [&](QWidget& shown, QString const& entry) {
+        if (auto* files = qobject_cast<QFileDialog*>(&shown)) {
+            show_folder(*files, folder.path());
+        } else {
+            QTest::qWait(150); // what a dialog fills in once it shows (the gallery's looks)
+        }
+        QPointer<QWidget> const guarded(&shown);
+        if (!guarded) {
             return;
         }
+        test::for_every_page(shown, [&](QString const& page) {
+            QString const where = QStringLiteral("%1 (%2%3)").arg(entry, shown.objectName(), page);
+            for (QString const& cut : test::clipped_texts(shown)) {
+                clipped << QStringLiteral("%1: %2").arg(where, cut);
+            }
+            if (int const needed = title_bar_width(shown); shown.width() < needed) {
+                clipped << QStringLiteral("%1: %2 px wide, its title \"%3\" needs %4")
+                               .arg(where)
+                               .arg(shown.width())
+                               .arg(shown.windowTitle())
+                               .arg(needed);
+            }
+        });
     });
-    watch.start();
-    test::trigger_every_dialog_entry(*window, entry);
-    watch.stop();
     // The walk reached the dialogs of each family.
     for (char const* name : {"velmorNewDocumentDialog", "openFileDialog", "saveAsFileDialog", "velmorPrintDialog",
              "velmorCurvesDialog", "velmorCanvasSizeDialog", "filterGalleryDialog", "velmorFilterDialog",

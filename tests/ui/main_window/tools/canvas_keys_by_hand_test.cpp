@@ -583,8 +583,8 @@ TEST_F(CanvasKeysByHand, AMenuClosedWithEscapeLeavesAnOpenSessionOpen)
         ASSERT_TRUE(session.is_open());
         QTest::mouseClick(handle(), Qt::LeftButton, {}, title);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-        // Escape closes the menu, the next leaves the menu bar.
-        QTest::keyClick(handle(), Qt::Key_Escape);
+        // Escape closes the menu the pointer opened and gives the keys back
+        // to the canvas.
         QTest::keyClick(handle(), Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

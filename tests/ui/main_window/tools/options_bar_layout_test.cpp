@@ -1,8 +1,11 @@
 #include "ui/main_window/tools/options_bar_layout.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -187,6 +190,12 @@ TEST(MouseDoubleClickFilter, SwallowsOnlyTheLeftButtonsDoubleClick)
     velmor::test::test_application();
     struct Button : QToolButton {
         int double_clicks = 0;
+        Qt::MouseButtons held_at_last_press;
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            held_at_last_press = event->buttons();
+            QToolButton::mousePressEvent(event);
+        }
         void mouseDoubleClickEvent(QMouseEvent* event) override
         {
             ++double_clicks;
@@ -194,15 +203,23 @@ TEST(MouseDoubleClickFilter, SwallowsOnlyTheLeftButtonsDoubleClick)
         }
     };
     auto* button = new Button;
+    button->resize(40, 30);
+    button->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(button));
     int calls = 0;
     QPointer<QObject> filter = new MouseDoubleClickFilter([&] { ++calls; }, button);
     button->installEventFilter(filter);
-    QTest::mouseDClick(button, Qt::RightButton);
+    // Double clicks as a person gives them, through the window: each ends
+    // with its release, so no button stays counted as held.
+    ASSERT_TRUE(velmor::test::double_click_as_user(button, Qt::RightButton));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(button->double_clicks, 1);
-    QTest::mouseDClick(button, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    ASSERT_TRUE(velmor::test::double_click_as_user(button, Qt::LeftButton));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(button->double_clicks, 1);
+    EXPECT_EQ(button->held_at_last_press, Qt::MouseButtons(Qt::LeftButton)) << "the right button was let go";
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     delete button;
     EXPECT_TRUE(filter.isNull()); // dies with what it watches
     MouseDoubleClickFilter empty({}, nullptr);

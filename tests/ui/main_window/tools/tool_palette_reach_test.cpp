@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +89,12 @@ TEST(ToolPaletteReach, EveryControlIsReachableInAShortWindow)
             QTest::qWait(400); // the window may animate the palette open
             test::settle_events();
         }
+        // The extra columns lie over the canvas, clear of the first tab's name.
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("documentTabs"));
+        ASSERT_NE(tabs, nullptr);
+        QRect const first_tab(tabs->tabBar()->mapTo(window.get(), tabs->tabBar()->tabRect(0).topLeft()),
+            tabs->tabBar()->tabRect(0).size());
+        EXPECT_FALSE(bar->geometry().intersects(first_tab)) << name << ": the palette covers the first tab";
         for (QWidget* control : controls) {
             EXPECT_TRUE(shown_whole(control, window.get()))
                 << name << ": " << control->objectName().toStdString() << " is out of reach at "
@@ -103,6 +111,13 @@ TEST(ToolPaletteReach, EveryControlIsReachableInAShortWindow)
         EXPECT_EQ(window->active_canvas()->secondary_color(), foreground) << name;
         if (all_shown) {
             EXPECT_EQ(bar->width(), 43) << name;
+        } else {
+            // Folded again, the tabs go back beside the palette.
+            ASSERT_TRUE(test::click_as_user(extension)) << name;
+            QTest::qWait(400);
+            test::settle_events();
+            EXPECT_EQ(bar->width(), 43) << name;
+            EXPECT_EQ(tabs->cornerWidget(Qt::TopLeftCorner), nullptr) << name;
         }
     }
     LocalizationManager::instance().set_language(QStringLiteral("en"), false);

@@ -170,12 +170,18 @@ TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
     QWidget parent;
     parent.setGeometry(100, 100, 400, 300);
     parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     QDialog child(&parent);
     child.resize(100, 50);
     remember_dialog_position(child); // no id: centred, nothing stored
     QRect const anchor = parent.frameGeometry();
     QPoint const middle((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
-    EXPECT_EQ(child.pos(), middle - QPoint(50, 25));
+    // Centred with the frame its parent has, which the child will get too:
+    // its own rectangle's centre is the parent's, to the pixel the halving
+    // of odd sizes takes.
+    QPoint const centre_of_child = child.geometry().center();
+    EXPECT_LE((centre_of_child - middle).manhattanLength(), 2)
+        << centre_of_child.x() << "," << centre_of_child.y() << " against " << middle.x() << "," << middle.y();
     EXPECT_EQ(dialog_position_group_key(QString()), QString());
 }
 

@@ -124,7 +124,11 @@ void LayerCommands::duplicate_layers(std::vector<std::uint64_t> ids)
             return;
         }
         copy->set_name(unique_layer_copy_name(QString::fromStdString(copy->name()), names).toStdString());
-        services_.document().add_layer(std::move(*copy));
+        // Directly above its source, in its folder, with its clipping: a copy
+        // on top of the document would leave its folder and clipping base.
+        std::uint64_t const copy_id = copy->id();
+        insert_layer_above(services_.document(), std::move(*copy), *it);
+        services_.document().set_active_layer(copy_id);
     }
     refresh_layer_list();
     refresh_layer_controls();

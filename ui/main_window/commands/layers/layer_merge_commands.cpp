@@ -1,5 +1,5 @@
 // Merge Down and Merge Visible to New Layer: layers combined into pixels
-// through the compositor.
+// as the window draws them.
 #include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/main_window/window_services.h"
 
@@ -8,8 +8,8 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/model/vector_layer_records.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/flatten/compositor.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
@@ -150,6 +150,21 @@ bool merge_lands_on_adjustment(Document const& doc, std::vector<unsigned long lo
     return false;
 }
 
+// A visible pixel layer whose bytes are not 8-bit colour: the merged layer
+// could not hold its depth.
+bool has_visible_layer_beyond_8_bit(std::vector<Layer> const& layers)
+{
+    return std::any_of(layers.begin(), layers.end(), [](Layer const& layer) {
+        if (!layer.visible()) {
+            return false;
+        }
+        PixelFormat const format = layer.pixels().format();
+        bool const deep = layer.kind() == LayerKind::pixel && !layer.pixels().empty()
+            && (format.bit_depth != BitDepth::bits_8 || format.channels < 3);
+        return deep || has_visible_layer_beyond_8_bit(layer.children());
+    });
+}
+
 QString onto_adjustment_text()
 {
     return LayerCommands::tr("An adjustment layer cannot take a merge: its correction of the layers below it would "
@@ -263,6 +278,10 @@ void LayerCommands::merge_down()
         strip_text_layer_data(result);
         strip_layer_smart_object_data(work, result);
         clear_layer_psd_style_source(result);
+        // The merged pixels hold the fill, the shape and the masks as the
+        // window drew them; a fill record or a path kept beside them would
+        // have readers draw the old fill over what was merged in.
+        strip_vector_layer_records(result);
         result.set_visible(true);
     } else {
         Layer replacement(result.id(), result.name(), std::move(pixels));
@@ -289,31 +308,28 @@ void LayerCommands::merge_visible_to_new_layer()
         return;
     }
     Document const& doc = services_.document();
-    // The composite's coverage is its alpha: what no visible layer covers
-    // stays transparent rather than turning black.
-    std::vector<unsigned char> coverage;
-    PixelBuffer flat;
-    PixelBuffer pixels;
-    try {
-        flat = Compositor{}.flatten_rgb8(doc, &coverage);
-        pixels = PixelBuffer(doc.width(), doc.height(), PixelFormat::rgba8());
-    } catch (std::bad_alloc const&) {
-        services_.show_status(tr("Not enough memory to merge the visible layers."));
-        return;
-    } catch (std::invalid_argument const&) {
+    // The picture as the window draws it, alpha and all: what no visible
+    // layer covers stays clear rather than turning black, and styles, text
+    // and adjustments come out as they are seen.
+    if (has_visible_layer_beyond_8_bit(doc.layers())) {
         // Nothing has changed yet: the document stays as it was.
         services_.show_status(tr("Merge Visible supports documents of 8-bit layers only."));
         return;
     }
-    for (int y = 0; y < doc.height(); ++y) {
-        for (int x = 0; x < doc.width(); ++x) {
-            std::uint8_t const* from = flat.pixel(x, y);
-            std::uint8_t* to = pixels.pixel(x, y);
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = coverage[static_cast<std::size_t>(y) * doc.width() + x];
+    PixelBuffer pixels;
+    try {
+        QImage const image = qimage_from_document(doc, true);
+        if (image.isNull()) {
+            services_.show_status(tr("Nothing visible to merge"));
+            return;
         }
+        pixels = pixels_from_image_rgba(image);
+    } catch (std::bad_alloc const&) {
+        services_.show_status(tr("Not enough memory to merge the visible layers."));
+        return;
+    } catch (std::runtime_error const&) {
+        services_.show_status(tr("Not enough memory to merge the visible layers."));
+        return;
     }
     services_.push_undo_snapshot(tr("Merge visible"));
     services_.document().add_pixel_layer(tr("Merged Visible").toStdString(), std::move(pixels));

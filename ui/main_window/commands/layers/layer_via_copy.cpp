@@ -1,5 +1,6 @@
 // Layer Via Copy and Layer Via Cut: the selected pixels of the chosen
-// top-level pixel layers become a new layer on top of the document.
+// top-level pixel layers become a new layer above the topmost of them, so
+// the picture keeps its order and a clipped source's pixels stay clipped.
 
 #include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/main_window/window_services.h"
@@ -13,6 +14,7 @@
 #include "ui/main_window/commands/clipboard_pixels.h"
 #include "ui/main_window/commands/command_edit_options.h"
 #include "ui/main_window/commands/command_selection.h"
+#include "ui/main_window/commands/layers/layer_stack_edits.h"
 #include "ui/main_window/commands/pixel_locks.h"
 
 #include <QStatusBar>
@@ -146,8 +148,12 @@ bool LayerCommands::add_layer_from_selected_pixels(bool cut)
     Layer layer(doc.allocate_layer_id(), (cut ? tr("Layer Via Cut") : tr("Layer Via Copy")).toStdString(),
         std::move(capture->pixels));
     layer.set_bounds(Rect{capture->rect.x, capture->rect.y, width, height});
+    std::uint64_t const topmost_source = capture->source_ids.back();
+    if (Layer const* source = std::as_const(doc).find_layer(topmost_source)) {
+        layer.set_clipped(source->clipped());
+    }
     std::uint64_t const id = layer.id();
-    doc.add_layer(std::move(layer));
+    insert_layer_above(doc, std::move(layer), topmost_source);
     doc.set_active_layer(id);
     refresh_layer_list();
     refresh_layer_controls();

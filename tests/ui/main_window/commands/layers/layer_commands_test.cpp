@@ -1,6 +1,8 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/layer_locks.h"
+#include "core/pixels/pixel_buffers_identical.h"
+#include "render/flatten/flatten_rgba8.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/layers/layer_id_payload.h"
 #include "ui/panels/layers/layer_list_widget.h"
@@ -17,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace velmor;
 using namespace velmor::ui;
@@ -132,8 +136,9 @@ TEST_F(LayerCommandsTest, NewLayersFoldersAndDuplicatesTakeTheirNamesAndOneUndoS
     window->duplicate_active_layer();
     select({2});
     window->duplicate_active_layer();
-    EXPECT_EQ(top_names(document).back(), "Layer 1 copy 2");
-    EXPECT_EQ(top_names(document)[top_names(document).size() - 2], "Layer 1 copy");
+    // Each copy goes directly above its source.
+    EXPECT_EQ(top_names(document), (std::vector<std::string>{"Background", "Layer 1", "Layer 1 copy 2",
+                                       "Layer 1 copy", "Layer 2", "Layer 4"}));
     EXPECT_EQ(last_history(), "Duplicate layer");
 
     list()->clearSelection();
@@ -143,7 +148,57 @@ TEST_F(LayerCommandsTest, NewLayersFoldersAndDuplicatesTakeTheirNamesAndOneUndoS
     EXPECT_EQ(status(), "Created folder");
     EXPECT_EQ(undo_steps(), 4U);
     window->undo();
-    EXPECT_EQ(top_names(document).back(), "Layer 1 copy 2");
+    EXPECT_EQ(top_names(document).back(), "Layer 4");
+}
+
+// A copy goes directly above its source, in its folder and with its
+// clipping: the picture of opaque layers stays as it was.
+TEST_F(LayerCommandsTest, ADuplicateStaysInItsFolderAndClippingGroup)
+{
+    auto const painted = [](unsigned long long id, std::string name, std::uint8_t r, std::uint8_t g, bool clipped) {
+        Layer layer = pixel(id, std::move(name));
+        PixelBuffer& pixels = layer.pixels();
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                std::uint8_t* px = pixels.pixel(x, y);
+                px[0] = r;
+                px[1] = g;
+                px[2] = static_cast<std::uint8_t>(x * 30);
+                px[3] = x < 6 ? 255 : 0;
+            }
+        }
+        layer.set_clipped(clipped);
+        return layer;
+    };
+    struct Case {
+        char const* what;
+        std::uint64_t source;
+        std::uint64_t parent; // 0: the top level
+    };
+    for (Case const c : {Case{"a clipped layer", 3, 0}, Case{"a layer in a folder", 5, 4}, Case{"a clipping base", 2, 0}}) {
+        std::vector<Layer> layers;
+        layers.push_back(pixel(1, "Background"));
+        layers.push_back(painted(2, "Base", 20, 40, false));
+        layers.push_back(painted(3, "Clipped", 250, 10, true));
+        layers.push_back(folder(4, "Folder", {painted(5, "Inside", 90, 250, false)}));
+        layers.push_back(pixel(6, "Top", 0));
+        Document& document = open(std::move(layers));
+        PixelBuffer const before = flatten_document_rgba8(document);
+
+        select({c.source});
+        window->duplicate_active_layer();
+        std::vector<Layer> const& siblings
+            = c.parent == 0 ? std::as_const(document).layers() : std::as_const(document).find_layer(c.parent)->children();
+        auto const at = std::find_if(
+            siblings.begin(), siblings.end(), [&](Layer const& layer) { return layer.id() == c.source; });
+        ASSERT_NE(at, siblings.end()) << c.what;
+        ASSERT_NE(at + 1, siblings.end()) << c.what;
+        Layer const& copy = *(at + 1);
+        EXPECT_EQ(copy.name(), at->name() + " copy") << c.what;
+        EXPECT_EQ(copy.clipped(), at->clipped()) << c.what;
+        EXPECT_EQ(document.layers().back().name(), "Top") << c.what << ": nothing lands on top";
+        EXPECT_TRUE(pixel_buffers_identical(flatten_document_rgba8(document), before)) << c.what;
+    }
 }
 
 TEST_F(LayerCommandsTest, OpacityValuesCoalesceIntoOneStepAppliedOnce)

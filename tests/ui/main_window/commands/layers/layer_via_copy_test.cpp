@@ -18,7 +18,8 @@ protected:
         open(16, 16, {pixel_layer(1, "Red", Rect{2, 2, 8, 8}, 255, 0, 0),
                          pixel_layer(2, "Blue", Rect{4, 4, 8, 8}, 0, 0, 255, 128)});
     }
-    static Layer const& top() { return document().layers().back(); }
+    // The new layer: the command makes it active.
+    static Layer const& made() { return *document().find_layer(*document().active_layer_id()); }
     // Document coordinates, inside the layer's bounds.
     static std::uint8_t alpha_at(Layer const& layer, int x, int y)
     {
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(LayerViaCopy, CopiesTheSelectedPixelsOfOneLayerToANewTopLayer)
+TEST_F(LayerViaCopy, CopiesTheSelectedPixelsOfOneLayerToANewLayerAboveIt)
 {
     activate(1);
     canvas()->set_selection_from_region(QRegion(0, 0, 5, 5));
@@ -40,11 +41,11 @@ TEST_F(LayerViaCopy, CopiesTheSelectedPixelsOfOneLayerToANewTopLayer)
     EXPECT_EQ(status(), "Copied selection to a new layer");
     EXPECT_EQ(last_undo_label(), "Layer via copy");
     ASSERT_EQ(document().layers().size(), 3u);
-    EXPECT_EQ(top().name(), "Layer Via Copy");
-    EXPECT_EQ(document().active_layer_id(), top().id());
-    EXPECT_EQ(top().bounds(), (Rect{0, 0, 5, 5})); // the selection's box, not the layer's
-    EXPECT_EQ(alpha_at(top(), 1, 1), 0);           // outside the red layer
-    EXPECT_EQ(alpha_at(top(), 3, 3), 255);
+    EXPECT_EQ(made().name(), "Layer Via Copy");
+    EXPECT_EQ(document().layers()[1].id(), made().id()) << "directly above its source, under Blue";
+    EXPECT_EQ(made().bounds(), (Rect{0, 0, 5, 5})); // the selection's box, not the layer's
+    EXPECT_EQ(alpha_at(made(), 1, 1), 0);           // outside the red layer
+    EXPECT_EQ(alpha_at(made(), 3, 3), 255);
     EXPECT_EQ(alpha_at(layer(1), 3, 3), 255) << "a copy leaves its source";
 }
 
@@ -54,7 +55,7 @@ TEST_F(LayerViaCopy, CutClearsTheSourcesInsideTheSelectionOnly)
     canvas()->set_selection_from_region(QRegion(2, 2, 3, 3));
     window->layer_via_cut();
     EXPECT_EQ(status(), "Cut selection to a new layer");
-    EXPECT_EQ(top().name(), "Layer Via Cut");
+    EXPECT_EQ(made().name(), "Layer Via Cut");
     EXPECT_EQ(alpha_at(layer(1), 3, 3), 0);
     EXPECT_EQ(alpha_at(layer(1), 6, 6), 255);
     window->undo();
