@@ -51,6 +51,9 @@ struct DocumentPrintSettings {
 struct IndexedPalette {
     std::vector<RgbColor> colors;
     std::uint16_t bits_per_index = 8; // 2, 4 or 8
+    // The entry the file marks transparent; it stays in `colors` where the
+    // file put it, so every other index keeps its place. -1 when none.
+    std::int32_t transparent_index = -1;
 };
 
 struct PaletteEditing {

@@ -16,6 +16,12 @@ void sync_document_indexed_palette(Document& document)
     IndexedPalette palette;
     palette.colors.assign(editing->colors.begin(), editing->colors.begin() + static_cast<std::ptrdiff_t>(kept));
     palette.bits_per_index = kept <= 4 ? 2 : kept <= 16 ? 4 : 8;
+    // The transparent entry is a place in the palette, not a colour: it stays
+    // marked while the palette still reaches it.
+    if (auto const& previous = document.indexed_palette();
+        previous && previous->transparent_index >= 0 && std::size_t(previous->transparent_index) < kept) {
+        palette.transparent_index = previous->transparent_index;
+    }
     document.indexed_palette() = std::move(palette);
 }
 

@@ -26,12 +26,18 @@ bool picture_shows(PixelBuffer const& picture, RgbColor color)
 
 } // namespace
 
-void drop_palette_filling(std::vector<RgbColor>& colors, PixelBuffer const& picture)
+void drop_palette_filling(std::vector<RgbColor>& colors, PixelBuffer const& picture, int transparent_index)
 {
     RgbColor const black{};
     std::optional<bool> shown;
-    while (colors.size() > 1 && colors.back() == black) {
-        bool const repeated = std::find(colors.begin(), colors.end() - 1, black) != colors.end() - 1;
+    std::size_t const kept = transparent_index >= 0 ? std::size_t(transparent_index) + 1 : 1;
+    while (colors.size() > std::max<std::size_t>(kept, 1) && colors.back() == black) {
+        // Transparent pixels show no colour, so the transparent entry repeats
+        // nothing a pixel shows.
+        bool repeated = false;
+        for (std::size_t i = 0; i + 1 < colors.size() && !repeated; ++i) {
+            repeated = colors[i] == black && int(i) != transparent_index;
+        }
         if (!repeated) {
             if (!shown) {
                 shown = picture_shows(picture, black);

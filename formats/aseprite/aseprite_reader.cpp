@@ -124,12 +124,11 @@ std::vector<unsigned char> inflate_exactly(std::span<const unsigned char> stream
     return out;
 }
 
-// Entries a palette chunk does not set stay opaque black.
-void grow_palette(std::vector<RgbColor>& palette, std::vector<std::uint8_t>& alphas, std::size_t size)
+// Entries a palette chunk does not set stay black.
+void grow_palette(std::vector<RgbColor>& palette, std::size_t size)
 {
     if (palette.size() < size) {
         palette.resize(size);
-        alphas.resize(size, 255);
     }
 }
 
@@ -209,10 +208,9 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
 
     std::vector<LayerRecord> layers;
     std::map<std::uint16_t, CelRecord> cels; // the first cel of a layer wins
+    // An entry's own alpha is not kept: an indexed pixel is its entry's
+    // colour, opaque, so that it stays on the palette and a save keeps it.
     std::vector<RgbColor> palette;
-    // Each entry's own alpha: an indexed sprite's translucent and clear
-    // entries are drawn with it, as the sprite's author sees them.
-    std::vector<std::uint8_t> palette_alphas;
     int tilemap_layers = 0;
     std::size_t chunk_start = 144;
     for (std::uint32_t c = 0; c < chunk_count; ++c) {
@@ -232,17 +230,16 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
             std::uint32_t const last = cursor.u32();
             if (entries <= 256 && last < 256 && last >= first) {
                 cursor.skip(8);
-                grow_palette(palette, palette_alphas, entries);
+                grow_palette(palette, entries);
                 for (std::uint32_t i = first; i <= last; ++i) {
                     std::uint16_t const entry_flags = cursor.u16();
                     RgbColor color{cursor.u8(), cursor.u8(), cursor.u8()};
-                    std::uint8_t const alpha = cursor.u8();
+                    cursor.skip(1);
                     if (entry_flags & 1) {
                         cursor.string();
                     }
                     if (i < palette.size()) {
                         palette[i] = color;
-                        palette_alphas[i] = alpha;
                     }
                 }
             }
@@ -266,7 +263,7 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
                     // and skip counts alone would let a tiny chunk grow the
                     // list without bound.
                     if (index < 256) {
-                        grow_palette(palette, palette_alphas, index + 1);
+                        grow_palette(palette, index + 1);
                         palette[index] = RgbColor{rgb[0], rgb[1], rgb[2]};
                     }
                 }
@@ -370,8 +367,7 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
                         o[0] = color.r;
                         o[1] = color.g;
                         o[2] = color.b;
-                        // A background layer has no transparency.
-                        o[3] = background ? 255 : palette_alphas[entry];
+                        o[3] = 255;
                     }
                 }
             }
@@ -412,14 +408,9 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
         document.add_layer(build_layer(nodes, node));
     }
     if (depth == 8 && !palette.empty() && palette.size() <= 256) {
-        // A clear black last entry at the transparent index is the slot
-        // transparent pixels point at, as this program writes it: no colour
-        // of the palette.
-        if (palette.size() > 1 && transparent_index == palette.size() - 1 && palette.back() == RgbColor{}
-            && palette_alphas.back() == 0) {
-            palette.pop_back();
-        }
-        document.indexed_palette() = IndexedPalette{palette, 8};
+        // The transparent entry stays in the palette where the file put it.
+        std::int32_t const marked = transparent_index < palette.size() ? std::int32_t(transparent_index) : -1;
+        document.indexed_palette() = IndexedPalette{palette, 8, marked};
     }
 
     if (warnings != nullptr) {

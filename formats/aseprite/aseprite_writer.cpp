@@ -52,14 +52,56 @@ void append_chunk(std::vector<std::uint8_t>& chunks, std::uint16_t type, std::ve
 
 struct IndexedMode {
     std::uint8_t transparent_index = 0;
+    // Opaque pixels map to every entry but the transparent one: `lut`
+    // indexes `place`, which holds the entries' palette indices.
     PaletteLut lut;
+    std::vector<std::uint8_t> place;
     std::unordered_map<std::uint32_t, std::uint8_t> exact;
 };
 
-std::vector<std::uint8_t> cel_pixels(PixelBuffer const& pixels, IndexedMode const* indexed)
+// The palette's own transparent entry when its indexed palette marks one,
+// else a black entry appended after its colours.
+IndexedMode indexed_mode_for(std::vector<RgbColor>& palette, std::int32_t marked)
 {
+    IndexedMode mode;
+    if (marked >= 0 && std::size_t(marked) < palette.size()) {
+        mode.transparent_index = static_cast<std::uint8_t>(marked);
+    } else {
+        mode.transparent_index = static_cast<std::uint8_t>(palette.size());
+        palette.push_back(RgbColor{});
+    }
+    std::vector<RgbColor> opaque;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        if (i != mode.transparent_index || palette.size() == 1) {
+            opaque.push_back(palette[i]);
+            mode.place.push_back(static_cast<std::uint8_t>(i));
+            mode.exact.try_emplace(palette_color_key(palette[i]), static_cast<std::uint8_t>(i));
+        }
+    }
+    mode.lut.build(opaque);
+    return mode;
+}
+
+// The value of an enabled mask at a canvas point.
+std::uint8_t mask_at(LayerMask const& mask, int x, int y)
+{
+    int const mx = x - mask.bounds.x;
+    int const my = y - mask.bounds.y;
+    if (mx < 0 || my < 0 || mx >= mask.pixels.width() || my >= mask.pixels.height()) {
+        return mask.default_color;
+    }
+    return mask.pixels.pixel(mx, my)[0];
+}
+
+// The layer's pixels as cel bytes. An enabled mask goes into the alpha, so
+// that what it hides stays hidden in the file.
+std::vector<std::uint8_t> cel_pixels(Layer const& layer, IndexedMode const* indexed)
+{
+    PixelBuffer const& pixels = layer.pixels();
+    LayerMask const* mask = layer.mask() && !layer.mask()->disabled ? &*layer.mask() : nullptr;
     int const channels = pixels.format().channels;
-    std::size_t const count = static_cast<std::size_t>(pixels.width()) * pixels.height();
+    std::size_t const width = static_cast<std::size_t>(pixels.width());
+    std::size_t const count = width * pixels.height();
     auto const data = pixels.data();
     std::vector<std::uint8_t> out(count * (indexed ? 1 : 4));
     for (std::size_t i = 0; i < count; ++i) {
@@ -72,6 +114,11 @@ std::vector<std::uint8_t> cel_pixels(PixelBuffer const& pixels, IndexedMode cons
         } else if (channels == 2) {
             a = p[1];
         }
+        if (mask != nullptr) {
+            int const x = layer.bounds().x + static_cast<int>(i % width);
+            int const y = layer.bounds().y + static_cast<int>(i / width);
+            a = static_cast<std::uint8_t>((a * mask_at(*mask, x, y) + 127) / 255);
+        }
         if (indexed == nullptr) {
             std::uint8_t* o = out.data() + i * 4;
             o[0] = r;
@@ -82,7 +129,7 @@ std::vector<std::uint8_t> cel_pixels(PixelBuffer const& pixels, IndexedMode cons
             out[i] = indexed->transparent_index;
         } else {
             auto const found = indexed->exact.find(palette_color_key(RgbColor{r, g, b}));
-            out[i] = found != indexed->exact.end() ? found->second : indexed->lut.index_for(r, g, b);
+            out[i] = found != indexed->exact.end() ? found->second : indexed->place[indexed->lut.index_for(r, g, b)];
         }
     }
     return out;
@@ -138,19 +185,14 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
     }
 
     auto const& editing = document.palette_editing();
+    std::int32_t const marked = document.indexed_palette() ? document.indexed_palette()->transparent_index : -1;
     std::optional<IndexedMode> indexed;
     std::vector<RgbColor> palette;
-    if (editing && !editing->colors.empty() && editing->colors.size() <= 255) {
-        indexed.emplace();
-        indexed->transparent_index = static_cast<std::uint8_t>(editing->colors.size());
-        indexed->lut.build(editing->colors);
-        for (std::size_t i = 0; i < editing->colors.size(); ++i) {
-            indexed->exact.try_emplace(palette_color_key(editing->colors[i]), static_cast<std::uint8_t>(i));
-        }
+    bool const room_for_transparent =
+        editing && (editing->colors.size() <= 255 || (marked >= 0 && std::size_t(marked) < editing->colors.size()));
+    if (editing && !editing->colors.empty() && editing->colors.size() <= 256 && room_for_transparent) {
         palette = editing->colors;
-        // The slot transparent pixels point at. Clear, so that a reader tells
-        // it from the palette's own colours.
-        palette.push_back(RgbColor{});
+        indexed = indexed_mode_for(palette, marked);
     } else if (editing && !editing->colors.empty()) {
         if (editing->colors.size() <= 256) {
             palette = editing->colors;
@@ -167,11 +209,11 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
         append_u32_le(payload, 0);
         append_u32_le(payload, static_cast<std::uint32_t>(palette.size() - 1));
         payload.resize(payload.size() + 8, 0);
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            RgbColor const& color = palette[i];
-            bool const transparent_slot = indexed && i == indexed->transparent_index;
+        // Entries are written opaque: the header's transparent index, not an
+        // entry's alpha, says which one transparent pixels use.
+        for (RgbColor const& color : palette) {
             append_u16_le(payload, 0);
-            payload.insert(payload.end(), {color.r, color.g, color.b, std::uint8_t(transparent_slot ? 0 : 255)});
+            payload.insert(payload.end(), {color.r, color.g, color.b, 255});
         }
         append_chunk(chunks, 0x2019, payload);
         ++chunk_count;
@@ -208,7 +250,7 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
         payload.insert(payload.end(), 5, 0);
         append_u16_le(payload, static_cast<std::uint16_t>(pixels.width()));
         append_u16_le(payload, static_cast<std::uint16_t>(pixels.height()));
-        auto const stream = compress(cel_pixels(pixels, indexed ? &*indexed : nullptr));
+        auto const stream = compress(cel_pixels(layer, indexed ? &*indexed : nullptr));
         payload.insert(payload.end(), stream.begin(), stream.end());
         append_chunk(chunks, 0x2005, payload);
         ++chunk_count;

@@ -40,10 +40,13 @@ double usable_ppi(double value)
 
 // Colours in table order, with 2 bits per index for up to 4 colours, 4 for
 // up to 16 and 8 for more.
-IndexedPalette indexed_palette_of(std::vector<RgbColor> colors)
+IndexedPalette indexed_palette_of(std::vector<RgbColor> colors, int transparent_index)
 {
     IndexedPalette palette;
     palette.bits_per_index = colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;
+    palette.transparent_index = transparent_index >= 0 && std::size_t(transparent_index) < colors.size()
+                                    ? transparent_index
+                                    : -1;
     palette.colors = std::move(colors);
     return palette;
 }
@@ -105,16 +108,17 @@ Document document_from_qimage(QImage const& image, std::string layer_name)
     if (!table.isEmpty() && table.size() <= 256) {
         std::vector<RgbColor> colors;
         colors.reserve(std::size_t(table.size()));
+        // The whole table in its order: indices carry colour cycling and
+        // palette swaps. The first clear entry is the one the file marks
+        // transparent; it keeps its place.
+        int transparent_index = -1;
         for (QRgb const entry : table) {
-            // A clear entry is how the file marks transparency, not a colour.
-            if (qAlpha(entry) != 0) {
-                colors.push_back(
-                    RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
+            if (qAlpha(entry) == 0 && transparent_index < 0) {
+                transparent_index = int(colors.size());
             }
+            colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
         }
-        if (!colors.empty()) {
-            document.indexed_palette() = indexed_palette_of(std::move(colors));
-        }
+        document.indexed_palette() = indexed_palette_of(std::move(colors), transparent_index);
     }
     return document;
 }
@@ -126,15 +130,14 @@ void apply_imported_color_table(Document& document, std::span<std::uint8_t const
     }
     gif::FirstImagePalette table = gif::first_image_palette(file_bytes);
     std::vector<RgbColor> colors = std::move(table.colors);
-    // The transparent index opens as transparency, not as a colour.
-    if (table.transparent_index >= 0 && std::size_t(table.transparent_index) < colors.size()) {
-        colors.erase(colors.begin() + table.transparent_index);
-    }
+    int const transparent_index =
+        table.transparent_index >= 0 && std::size_t(table.transparent_index) < colors.size() ? table.transparent_index
+                                                                                               : -1;
     if (!document.layers().empty()) {
-        drop_palette_filling(colors, document.layers().front().pixels());
+        drop_palette_filling(colors, document.layers().front().pixels(), transparent_index);
     }
     if (!colors.empty()) {
-        document.indexed_palette() = indexed_palette_of(std::move(colors));
+        document.indexed_palette() = indexed_palette_of(std::move(colors), transparent_index);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "formats/export/flat_image_export.h"
 
 #include "core/model/layer_metadata_flags.h"
-#include "core/palette/palette_lut.h"
 #include "core/pixels/layer_alpha.h"
 #include "formats/export/ico_png_codec.h"
+#include "formats/export/indexed_png.h"
 #include "formats/gif/gif_writer.h"
 #include "formats/heif/heif_recognition.h"
 #include "formats/ico/ico_document_io.h"
@@ -17,6 +17,7 @@
 #include "render/screen/document_render.h"
 #include "render/flatten/bmp_flatten.h"
 #include "render/flatten/flatten_rgba8.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace velmor::ui {
 
@@ -81,50 +81,17 @@ void set_document_density(QImage& image, Document const& document)
     image.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
 }
 
-QImage indexed_png_image(Document const& document)
+// A palette-mode document as a palette PNG: the palette in its order, its
+// transparent entry and the smallest bit depth that holds it.
+void write_indexed_png(Document const& document, QString const& path)
 {
-    QImage const rendered = qimage_from_document(document, true).convertToFormat(QImage::Format_RGBA8888);
-    PaletteEditing const& editing = *document.palette_editing();
-    PaletteLut lut;
-    lut.build(editing.colors);
-    QVector<QRgb> table;
-    std::unordered_map<std::uint32_t, int> exact;
-    for (std::size_t i = 0; i < editing.colors.size() && i < 256; ++i) {
-        RgbColor const c = editing.colors[i];
-        table.push_back(qRgba(c.r, c.g, c.b, 255));
-        exact.try_emplace(palette_color_key(c), static_cast<int>(i));
-    }
-    std::uint8_t const threshold = editing.alpha_threshold;
-    int transparent = -1;
-    if (table.size() <= 255) {
-        for (int y = 0; y < rendered.height() && transparent < 0; ++y) {
-            uchar const* row = rendered.constScanLine(y);
-            for (int x = 0; x < rendered.width(); ++x) {
-                if (row[x * 4 + 3] < threshold) {
-                    transparent = static_cast<int>(table.size());
-                    table.push_back(qRgba(0, 0, 0, 0));
-                    break;
-                }
-            }
-        }
-    }
-    QImage indexed(rendered.size(), QImage::Format_Indexed8);
-    indexed.setColorTable(table);
-    for (int y = 0; y < rendered.height(); ++y) {
-        uchar const* in = rendered.constScanLine(y);
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < rendered.width(); ++x) {
-            uchar const* p = in + x * 4;
-            if (transparent >= 0 && p[3] < threshold) {
-                out[x] = static_cast<uchar>(transparent);
-                continue;
-            }
-            auto const found = exact.find(palette_color_key(RgbColor{p[0], p[1], p[2]}));
-            out[x] = found != exact.end() ? static_cast<uchar>(found->second) : lut.index_for(p[0], p[1], p[2]);
-        }
-    }
-    set_document_density(indexed, document);
-    return indexed;
+    // The density every other PNG save writes.
+    auto const& print = document.print_settings();
+    std::vector<std::uint8_t> const bytes = encode_indexed_png(indexed_flatten_for_palette_mode(document),
+        render_detail::dots_per_meter(print.horizontal_resolution),
+        render_detail::dots_per_meter(print.vertical_resolution));
+    formats::write_file_atomically(formats::filesystem_path_from_utf8(path), bytes, "Could not open PNG file for writing",
+        "Could not write PNG file");
 }
 
 } // namespace
@@ -225,7 +192,7 @@ void write_flat_image_file(const Document& document, const QString& path, const 
         bmp_options.palette_path = options.bmp_palette_path.toStdString();
         bmp::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path), bmp_options);
     } else if (format.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0 && in_palette_mode(document)) {
-        write_with_toolkit(indexed_png_image(document), path, -1);
+        write_indexed_png(document, path);
     } else {
         int const quality = e == "jpg" || e == "jpeg" ? std::clamp(options.jpeg_quality, 0, 100) : -1;
         QImage image;

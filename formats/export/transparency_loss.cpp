@@ -25,6 +25,14 @@ bool picture_is_surely_opaque(Document const& document)
         && bottom.pixels().format().channels == 3 && intersect_rect(bottom.bounds(), canvas) == canvas;
 }
 
+// A full palette whose indexed palette marks one of its entries transparent
+// still has a place for transparent pixels.
+bool marks_transparent_entry(Document const& document)
+{
+    auto const& indexed = document.indexed_palette();
+    return indexed && indexed->transparent_index >= 0 && std::size_t(indexed->transparent_index) < 256;
+}
+
 } // namespace
 
 TransparencyLoss flat_save_transparency_loss(
@@ -37,7 +45,7 @@ TransparencyLoss flat_save_transparency_loss(
     if (e == "jpg" || e == "jpeg" || e == "pcx" || e == "ppm" || e == "pgm" || e == "pbm"
         || (e == "bmp" && options.bmp_encoding != bmp::Encoding::rgba32)) {
         loss = TransparencyLoss::format;
-    } else if (palette_mode && editing->colors.size() >= 256
+    } else if (palette_mode && editing->colors.size() >= 256 && !marks_transparent_entry(document)
         && (e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm")) {
         loss = TransparencyLoss::full_palette;
     }

@@ -177,10 +177,7 @@ std::vector<unsigned char> encode(int width, int height, std::span<const RgbColo
 
 std::vector<unsigned char> write(const Document& document)
 {
-    auto const& editing = document.palette_editing();
-    IndexedImage const image = editing && !editing->colors.empty()
-                                   ? indexed_flatten_for_palette_mode(document)
-                                   : indexed_flatten_quantized(document, 256, 128);
+    IndexedImage const image = indexed_flatten_for_saving(document);
     return encode(image.width, image.height, image.palette, image.indices, image.transparent_index);
 }
 

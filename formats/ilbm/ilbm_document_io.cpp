@@ -240,19 +240,19 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         }
     }
 
+    // The transparent colour keeps its place in the palette, so that every
+    // later index stays where the file put it.
+    int const transparent_index =
+        !deep && h.masking == 2 && h.transparent_color < palette.size() ? int(h.transparent_color) : -1;
     if (!deep) {
-        // The transparent colour opens as transparency, not as a colour.
-        if (h.masking == 2 && h.transparent_color < palette.size() && palette.size() > 1) {
-            palette.erase(palette.begin() + h.transparent_color);
-        }
-        drop_palette_filling(palette, pixels);
+        drop_palette_filling(palette, pixels, transparent_index);
     }
     Document document(int(width), int(height), pixels.format());
     document.add_pixel_layer("Background", std::move(pixels));
     document.print_settings().horizontal_resolution = dpi_x;
     document.print_settings().vertical_resolution = dpi_y;
     if (!deep) {
-        document.indexed_palette() = IndexedPalette{std::move(palette), 8};
+        document.indexed_palette() = IndexedPalette{std::move(palette), 8, transparent_index};
     }
     if (half_brite && warnings) {
         warnings->push_back("Extra-halfbrite (EHB) palette expanded to 64 colors");
@@ -275,9 +275,7 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     if (width < 1 || height < 1 || width > 65535 || height > 65535) {
         throw std::runtime_error("IFF ILBM dimensions must be between 1 and 65535");
     }
-    bool const palette_mode = document.palette_editing() && !document.palette_editing()->colors.empty();
-    IndexedImage const indexed =
-        palette_mode ? indexed_flatten_for_palette_mode(document) : indexed_flatten_quantized(document, 256, 128);
+    IndexedImage const indexed = indexed_flatten_for_saving(document);
     int planes = 1;
     while ((std::size_t(1) << planes) < indexed.palette.size()) {
         ++planes;

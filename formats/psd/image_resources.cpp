@@ -221,14 +221,18 @@ KeptTransparencyEntry kept_transparency_entry(const Document& document,
     return entry;
 }
 
-Bytes palette_payload(const std::vector<RgbColor>& colors, bool editing, std::uint8_t threshold)
+// Flag bit 0: palette editing; bit 1: the byte after the threshold is the
+// transparent entry's index (older files leave both it and the bit clear).
+Bytes palette_payload(const std::vector<RgbColor>& colors, bool editing, std::uint8_t threshold,
+                      std::int32_t transparent_index)
 {
+    bool const transparent = transparent_index >= 0 && std::size_t(transparent_index) < colors.size();
     BigEndianWriter writer;
     write_signature(writer, make_key("VlmP"));
     writer.write_u16(1);
-    writer.write_u16(editing ? 1 : 0);
+    writer.write_u16(static_cast<std::uint16_t>((editing ? 1 : 0) | (transparent ? 2 : 0)));
     writer.write_u8(threshold);
-    writer.write_u8(0);
+    writer.write_u8(transparent ? static_cast<std::uint8_t>(transparent_index) : 0);
     writer.write_u16(static_cast<std::uint16_t>(colors.size()));
     for (const RgbColor& color : colors) {
         writer.write_u8(color.r);
@@ -530,9 +534,10 @@ void apply_velmor_palette_resource(Document& document, ByteSpan payload)
     if (reader.read_u16() != 1) {
         return;
     }
-    const bool editing = (reader.read_u16() & 1) != 0;
+    const std::uint16_t flags = reader.read_u16();
+    const bool editing = (flags & 1) != 0;
     const std::uint8_t threshold = reader.read_u8();
-    reader.skip(1);
+    const std::uint8_t transparent_index = reader.read_u8();
     const std::uint16_t count = reader.read_u16();
     if (count < 1 || count > 256 || reader.remaining() < 3u * count) {
         return;
@@ -546,6 +551,9 @@ void apply_velmor_palette_resource(Document& document, ByteSpan payload)
     IndexedPalette palette;
     palette.colors = colors;
     palette.bits_per_index = count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    if ((flags & 2) != 0 && transparent_index < count) {
+        palette.transparent_index = transparent_index;
+    }
     document.indexed_palette() = palette;
     if (editing) {
         PaletteEditing state;
@@ -656,12 +664,15 @@ Bytes image_resources_for_document(const Document& document, std::span<const Com
 
     const auto& editing = document.palette_editing();
     const auto& indexed = document.indexed_palette();
+    const std::int32_t transparent_index = indexed ? indexed->transparent_index : -1;
     if (editing && !editing->colors.empty() && editing->colors.size() <= 256) {
-        set_image_resource(blocks, palette_id, palette_payload(editing->colors, true, editing->alpha_threshold));
+        set_image_resource(blocks, palette_id,
+                           palette_payload(editing->colors, true, editing->alpha_threshold, transparent_index));
     } else if (indexed && !indexed->colors.empty() && indexed->colors.size() <= 256) {
         set_image_resource(blocks, palette_id,
                            palette_payload(indexed->colors, editing.has_value(),
-                                           editing ? editing->alpha_threshold : std::uint8_t(128)));
+                                           editing ? editing->alpha_threshold : std::uint8_t(128),
+                                           transparent_index));
     } else {
         remove_image_resources(blocks, palette_id);
     }

@@ -285,10 +285,12 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     if (base == 1 && !map.empty() && map.size() <= 256) {
         IndexedPalette palette;
         for (MapEntry const& e : map) {
-            // A clear entry stands for transparency, not for a colour.
-            if (e.a != 0 || !rgba || alpha_ignored) {
-                palette.colors.push_back(RgbColor{e.r, e.g, e.b});
+            // The first clear entry stands for transparency; it keeps its
+            // place so that every index stays where the file put it.
+            if (e.a == 0 && rgba && !alpha_ignored && palette.transparent_index < 0) {
+                palette.transparent_index = std::int32_t(palette.colors.size());
             }
+            palette.colors.push_back(RgbColor{e.r, e.g, e.b});
         }
         palette.bits_per_index = 8;
         document.indexed_palette() = std::move(palette);

@@ -6198,6 +6198,40 @@ Open in Generative Upscale...</source>
         <translation>Aseprite ファイルは Photoshop の塗りの不透明度を保存できません。塗りの不透明度なしで保存を続けますか？</translation>
     </message>
     <message>
+        <source>Layer Features Will Be Discarded</source>
+        <translation>レイヤーの機能は破棄されます</translation>
+    </message>
+    <message>
+        <source>Aseprite files cannot store these parts of the document:
+%1
+
+The open document keeps them. Continue saving without them?</source>
+        <translation>Aseprite ファイルはドキュメントの次の部分を保存できません:
+%1
+
+開いているドキュメントには残ります。これらなしで保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>adjustment layers</source>
+        <translation>調整レイヤー</translation>
+    </message>
+    <message>
+        <source>layer styles</source>
+        <translation>レイヤースタイル</translation>
+    </message>
+    <message>
+        <source>clipping masks</source>
+        <translation>クリッピングマスク</translation>
+    </message>
+    <message>
+        <source>layer locks</source>
+        <translation>レイヤーのロック</translation>
+    </message>
+    <message>
+        <source>masks on groups</source>
+        <translation>グループのマスク</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>保存</translation>
     </message>

@@ -207,6 +207,9 @@ public:
     // Colours and options that feed the edit option block.
     void set_primary_color(QColor color);
     QColor primary_color() const { return primary_color_; }
+    // The colour last asked for as the foreground, before palette mode
+    // snapped it: what the person chose, which the palette may not hold yet.
+    QColor requested_primary_color() const { return requested_primary_color_; }
     void set_secondary_color(QColor color);
     QColor secondary_color() const { return secondary_color_; }
     // The brush (ui/canvas/brush/).
@@ -865,6 +868,7 @@ private:
     SmartFilterMaskTarget smart_filter_mask_;
 
     QColor primary_color_{0, 0, 0};
+    QColor requested_primary_color_{0, 0, 0};
     QColor secondary_color_{255, 255, 255};
     BrushState brush_;
     StrokeTracking stroke_;

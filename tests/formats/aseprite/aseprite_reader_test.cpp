@@ -128,8 +128,9 @@ TEST(AsepriteReader, IndexedPixels)
     EXPECT_EQ(document.indexed_palette()->colors.size(), 3u);
     EXPECT_EQ(document.indexed_palette()->bits_per_index, 8);
 
-    // Entries keep their own alpha on ordinary layers; a background layer
-    // stays opaque whatever its entries say.
+    // An entry's own alpha is not the pixel's: every pixel but the
+    // transparent index of an ordinary layer is its entry's colour, opaque,
+    // so that it stays on the palette.
     AseBuilder translucent(3, 1, 8);
     translucent.transparent_index = 2;
     translucent.palette({{{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 0}}}, {0, 83});
@@ -142,11 +143,14 @@ TEST(AsepriteReader, IndexedPixels)
         int x;
         std::uint8_t alpha;
     };
-    for (Expected const e : {Expected{0, 0, 0}, Expected{0, 1, 83}, Expected{0, 2, 0}, Expected{1, 0, 255},
+    for (Expected const e : {Expected{0, 0, 255}, Expected{0, 1, 255}, Expected{0, 2, 0}, Expected{1, 0, 255},
              Expected{1, 1, 255}, Expected{1, 2, 255}}) {
         EXPECT_EQ(drawn.layers()[e.layer].pixels().pixel(e.x, 0)[3], e.alpha) << e.layer << "," << e.x;
     }
     EXPECT_EQ(drawn.layers()[0].pixels().pixel(1, 0)[0], 20);
+    ASSERT_TRUE(drawn.indexed_palette());
+    EXPECT_EQ(drawn.indexed_palette()->colors.size(), 3u); // the transparent entry stays in its place
+    EXPECT_EQ(drawn.indexed_palette()->transparent_index, 2);
 }
 
 TEST(AsepriteReader, CelPlacementAndMissingCels)
@@ -263,7 +267,7 @@ TEST(AsepriteReader, RealFilesMatchTheirReferenceFrames)
 {
     auto const folder = test::fixtures_dir() / "images/aseprite";
     // Normal-mode sprites whose first frame our compositor must reproduce
-    // ("indexed" draws translucent and clear palette entries).
+    // ("indexed" has a translucent palette entry).
     for (char const* name : {"basic-16x16", "big", "background", "grayscale", "indexed", "layers_and_tags",
                              "linked_cels", "transparency", "256_color_old_palette_chunk"}) {
         Document const document = aseprite::DocumentIo::read_file(folder / (std::string(name) + ".aseprite"), nullptr);
@@ -271,10 +275,23 @@ TEST(AsepriteReader, RealFilesMatchTheirReferenceFrames)
         if (!std::filesystem::exists(folder / "ref" / ref)) {
             ref = std::string(name) + "_01.png";
         }
-        QImage const expected = QImage(QString::fromStdString((folder / "ref" / ref).string())).convertToFormat(QImage::Format_RGBA8888);
+        QImage expected = QImage(QString::fromStdString((folder / "ref" / ref).string())).convertToFormat(QImage::Format_RGBA8888);
         ASSERT_FALSE(expected.isNull()) << ref;
         QImage const ours = flattened_image(document);
         ASSERT_EQ(ours.size(), expected.size()) << name;
+        if (std::string(name) == "indexed") {
+            // Aseprite draws a translucent entry with its alpha; an opened
+            // pixel is its entry's colour, opaque.
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    QColor c = expected.pixelColor(x, y);
+                    if (c.alpha() > 0 && c.alpha() < 255) {
+                        c.setAlpha(255);
+                        expected.setPixelColor(x, y, c);
+                    }
+                }
+            }
+        }
         EXPECT_LE(largest_difference(ours, expected), 1) << name;
     }
 }

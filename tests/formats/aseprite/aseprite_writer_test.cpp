@@ -1,4 +1,7 @@
 #include "formats/aseprite/aseprite_document_io.h"
+#include "formats/aseprite/aseprite_losses.h"
+#include "core/palette/palette_layers.h"
+#include "core/palette/palette_lut.h"
 #include "tests/formats/format_test_support.h"
 
 #include <QJsonArray>
@@ -127,14 +130,22 @@ TEST(AsepriteWriter, IndexedPixelsMapToThePalette)
     EXPECT_EQ(p.pixel(1, 0)[0], 32);  // the 3rd palette colour exactly
     EXPECT_EQ(p.pixel(2, 0)[0], 32);  // outside the palette: its cube cell's colour
     EXPECT_EQ(p.pixel(3, 0)[0], 240);
-    // The transparent slot is no colour: reopened and saved again, the
-    // palette stays the sixteen colours it was.
-    EXPECT_EQ(back.indexed_palette()->colors, document.palette_editing()->colors);
+    // The appended transparent entry opens in its place, marked; saved
+    // again, the palette, its order and its transparent index stay.
+    std::vector<RgbColor> with_slot = document.palette_editing()->colors;
+    with_slot.push_back(RgbColor{});
+    ASSERT_TRUE(back.indexed_palette());
+    EXPECT_EQ(back.indexed_palette()->colors, with_slot);
+    EXPECT_EQ(back.indexed_palette()->transparent_index, 16);
     Document again = back;
     again.palette_editing().emplace();
     again.palette_editing()->colors = back.indexed_palette()->colors;
-    Document const twice = aseprite::DocumentIo::read(aseprite::DocumentIo::write(again), nullptr);
-    EXPECT_EQ(twice.indexed_palette()->colors, document.palette_editing()->colors);
+    std::vector<std::uint8_t> const file = aseprite::DocumentIo::write(again);
+    EXPECT_EQ(file[28], 16);
+    Document const twice = aseprite::DocumentIo::read(file, nullptr);
+    EXPECT_EQ(twice.indexed_palette()->colors, with_slot);
+    EXPECT_EQ(twice.indexed_palette()->transparent_index, 16);
+    EXPECT_EQ(twice.layers()[0].pixels().pixel(0, 0)[3], 0);
 }
 
 TEST(AsepriteWriter, LayerChunkFields)
@@ -287,6 +298,97 @@ TEST(AsepriteWriter, AseParserReadsOurLayersAndPixels)
     EXPECT_EQ(pixels[0].toInt(), 9);
     EXPECT_EQ(pixels[3].toInt(), 6);
     EXPECT_EQ(cels[1].toArray()[5].toArray()[2].toInt(), 128);
+}
+
+// Every layer's pixels, walked depth first.
+void collect_layers(std::vector<Layer> const& layers, std::vector<Layer const*>& out)
+{
+    for (Layer const& layer : layers) {
+        out.push_back(&layer);
+        collect_layers(layer.children(), out);
+    }
+}
+
+// A sprite with a translucent palette entry (entry 72, alpha 83, used by 78
+// pixels of "Layer 1") opens on its palette and keeps every pixel through
+// a save in palette mode: cel by cel, nothing changes.
+TEST(AsepriteWriter, AnIndexedSpriteKeepsEveryPixelOnItsPalette)
+{
+    Document opened = aseprite::DocumentIo::read_file(test::fixtures_dir() / "images/aseprite/indexed.aseprite", nullptr);
+    ASSERT_TRUE(opened.indexed_palette());
+    PaletteLut lut;
+    lut.build(opened.indexed_palette()->colors);
+    EXPECT_TRUE(layers_are_palette_clean(opened.layers(), lut));
+    opened.palette_editing() = PaletteEditing{opened.indexed_palette()->colors, 128, 1};
+    std::vector<std::uint8_t> const file = aseprite::DocumentIo::write(opened);
+    EXPECT_EQ(file[28], opened.indexed_palette()->transparent_index);
+    Document const back = aseprite::DocumentIo::read(file, nullptr);
+    EXPECT_EQ(back.indexed_palette()->colors, opened.indexed_palette()->colors);
+    std::vector<Layer const*> before;
+    std::vector<Layer const*> after;
+    collect_layers(opened.layers(), before);
+    collect_layers(back.layers(), after);
+    ASSERT_EQ(before.size(), after.size());
+    std::size_t translucent_entry_pixels = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        PixelBuffer const& a = before[i]->pixels();
+        PixelBuffer const& b = after[i]->pixels();
+        ASSERT_EQ(a.width(), b.width()) << before[i]->name();
+        ASSERT_EQ(a.height(), b.height()) << before[i]->name();
+        EXPECT_EQ(before[i]->bounds(), after[i]->bounds()) << before[i]->name();
+        std::size_t differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                std::uint8_t const* p = a.pixel(x, y);
+                std::uint8_t const* q = b.pixel(x, y);
+                differing += p[3] == q[3] && (p[3] == 0 || std::equal(p, p + 3, q)) ? 0 : 1;
+                EXPECT_TRUE(p[3] == 0 || p[3] == 255) << before[i]->name();
+                translucent_entry_pixels += before[i]->name() == "Layer 1" && p[3] == 255
+                    && RgbColor{p[0], p[1], p[2]} == opened.indexed_palette()->colors[72];
+            }
+        }
+        EXPECT_EQ(differing, 0u) << before[i]->name();
+    }
+    EXPECT_GE(translucent_entry_pixels, 78u);
+    // Entries are written opaque.
+    EXPECT_EQ(file[144 + 26 + 72 * 6 + 5], 255);
+}
+
+// A layer mask goes into the cel's alpha; what the file cannot keep at all
+// is named, so that a save can ask first.
+TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
+{
+    Document document(4, 1, PixelFormat::rgba8());
+    PixelBuffer pixels(4, 1, PixelFormat::rgba8());
+    for (int x = 0; x < 4; ++x) {
+        std::uint8_t* p = pixels.pixel(x, 0);
+        p[0] = 200;
+        p[1] = 100;
+        p[2] = 50;
+        p[3] = 255;
+    }
+    document.add_pixel_layer("Masked", pixels);
+    LayerMask mask;
+    mask.bounds = Rect{1, 0, 2, 1};
+    mask.pixels = PixelBuffer(2, 1, PixelFormat::gray8());
+    mask.pixels.pixel(0, 0)[0] = 0;
+    mask.pixels.pixel(1, 0)[0] = 128;
+    mask.default_color = 255;
+    document.layers().back().set_mask(mask);
+    EXPECT_TRUE(aseprite::losses_of(document).empty());
+    Document const back = aseprite::DocumentIo::read(aseprite::DocumentIo::write(document), nullptr);
+    PixelBuffer const& p = back.layers()[0].pixels();
+    EXPECT_EQ(p.pixel(0, 0)[3], 255); // outside the mask: its default colour
+    EXPECT_EQ(p.pixel(1, 0)[3], 0);
+    EXPECT_EQ(p.pixel(2, 0)[3], 128);
+    EXPECT_EQ(p.pixel(3, 0)[3], 255);
+
+    Document layered = document;
+    layered.layers().back().set_clipped(true);
+    layered.layers().back().set_lock_flags(1);
+    layered.add_layer(Layer(layered.allocate_layer_id(), "Levels", LayerKind::adjustment));
+    EXPECT_EQ(aseprite::losses_of(layered),
+        (std::vector<aseprite::Loss>{aseprite::Loss::adjustment_layers, aseprite::Loss::clipping, aseprite::Loss::locks}));
 }
 
 } // namespace

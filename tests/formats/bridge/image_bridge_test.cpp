@@ -88,9 +88,10 @@ TEST(ImageBridge, ColourTablesBecomeIndexedPalettes)
     }
 }
 
-// A file's transparent entry is how it marks transparency: the picture opens
-// transparent there, and the palette holds only the colours.
-TEST(ImageBridge, TheTransparentEntryIsNoPaletteColour)
+// A file's transparent entry marks transparency: the picture opens
+// transparent there, and the entry keeps its place in the palette, so that
+// every index stays where the file put it.
+TEST(ImageBridge, TheTransparentEntryKeepsItsPlace)
 {
     QImage image(2, 1, QImage::Format_Indexed8);
     image.setColorTable({qRgb(10, 20, 30), qRgba(255, 255, 255, 0), qRgb(40, 50, 60)});
@@ -98,14 +99,18 @@ TEST(ImageBridge, TheTransparentEntryIsNoPaletteColour)
     image.setPixel(1, 0, 1);
     Document const from_table = document_from_qimage(image, "png");
     ASSERT_TRUE(from_table.indexed_palette());
-    EXPECT_EQ(from_table.indexed_palette()->colors, (std::vector<RgbColor>{{10, 20, 30}, {40, 50, 60}}));
+    EXPECT_EQ(from_table.indexed_palette()->colors,
+        (std::vector<RgbColor>{{10, 20, 30}, {255, 255, 255}, {40, 50, 60}}));
+    EXPECT_EQ(from_table.indexed_palette()->transparent_index, 1);
+    EXPECT_EQ(from_table.layers().front().pixels().pixel(1, 0)[3], 0);
 
     auto const gif = testing::read_bytes(testing::fixture("images/gif/transparent.gif"));
     Document from_gif = document_from_qimage(decode(gif), "gif");
     apply_imported_color_table(from_gif, gif);
     EXPECT_TRUE(from_gif.layers().front().pixels().format().channels == 4);
     ASSERT_TRUE(from_gif.indexed_palette());
-    EXPECT_EQ(from_gif.indexed_palette()->colors.size(), 255u);
+    EXPECT_EQ(from_gif.indexed_palette()->colors.size(), 256u);
+    EXPECT_EQ(from_gif.indexed_palette()->transparent_index, 255);
 }
 
 TEST(ImageBridge, ResolutionFromTheFileBytes)

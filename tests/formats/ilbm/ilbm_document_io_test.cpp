@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <numeric>
 
 namespace velmor::ilbm {
 namespace {
@@ -145,6 +146,26 @@ TEST(IlbmRead, PlanesMasksAndPalettes)
     ASSERT_EQ(transparent.format(), PixelFormat::rgba8());
     EXPECT_EQ(transparent.layers().front().pixels().pixel(0, 0)[3], 0);
     EXPECT_EQ(transparent.layers().front().pixels().pixel(1, 0)[3], 255);
+    // A 32-colour map whose colour 0 is transparent keeps all 32 colours in
+    // their places: every later index still names its own colour, and a
+    // save writes the same map, indices and transparent colour.
+    IlbmSpec sprite{"ILBM", 32, 1, 5, 2, 0, 0, ramp(32), {}};
+    std::vector<int> every_index(32);
+    std::iota(every_index.begin(), every_index.end(), 0);
+    Document opened = DocumentIo::read(make_ilbm(sprite, planar({every_index}, 5)), nullptr);
+    ASSERT_TRUE(opened.indexed_palette());
+    EXPECT_EQ(opened.indexed_palette()->colors, sprite.palette);
+    EXPECT_EQ(opened.indexed_palette()->transparent_index, 0);
+    EXPECT_EQ(opened.layers().front().pixels().pixel(0, 0)[3], 0);
+    EXPECT_EQ(red_at(opened, 31, 0), sprite.palette[31].r);
+    opened.palette_editing() = PaletteEditing{opened.indexed_palette()->colors, 128, 1};
+    Bytes const saved = DocumentIo::write(opened);
+    EXPECT_EQ(saved[20 + 8], 5);  // planes
+    EXPECT_EQ(saved[20 + 9], 2);  // masking: transparent colour
+    EXPECT_EQ(saved[20 + 13], 0); // colour 0, as the file had it
+    Document const again = DocumentIo::read(saved, nullptr);
+    EXPECT_EQ(again.indexed_palette()->colors, sprite.palette);
+    EXPECT_EQ(testing::differing_pixels(testing::layer_rgba(again), testing::layer_rgba(opened)), 0u);
     IlbmSpec masked{"ILBM", 3, 1, 2, 1, 0, 0, ramp(4), {}};
     std::vector<std::vector<int>> const mask{{1, 0, 1}};
     Document const plane_mask = DocumentIo::read(make_ilbm(masked, planar({{0, 1, 2}}, 2, &mask)), nullptr);
@@ -377,8 +398,11 @@ TEST(IlbmWrite, SmallestPlaneCountAndReadBack)
     EXPECT_EQ(keyed[20 + 9], 2);
     EXPECT_EQ(keyed[20 + 13], 3); // the appended transparent entry
     Document const read_back = DocumentIo::read(keyed, nullptr);
-    // The transparent entry comes back as transparency, not as a colour.
-    EXPECT_EQ(read_back.indexed_palette()->colors, indexed.palette_editing()->colors);
+    // The transparent entry comes back in its place, marked.
+    std::vector<RgbColor> with_slot = indexed.palette_editing()->colors;
+    with_slot.push_back(RgbColor{});
+    EXPECT_EQ(read_back.indexed_palette()->colors, with_slot);
+    EXPECT_EQ(read_back.indexed_palette()->transparent_index, 3);
     EXPECT_EQ(read_back.layers().front().pixels().pixel(3, 0)[3], 0);
     EXPECT_EQ(read_back.layers().front().pixels().pixel(0, 0)[0], 10);
 

@@ -141,9 +141,10 @@ TEST(TgaRead, ColourMapFirstEntryAndAlpha)
     EXPECT_EQ(pixels.pixel(0, 0)[3], 120);
     EXPECT_EQ(pixels.pixel(1, 0)[0], 30); // 3 is below the first index: entry 3
     ASSERT_TRUE(document.indexed_palette());
-    // Entry 0 is clear: it marks transparency and is no palette colour.
-    ASSERT_EQ(document.indexed_palette()->colors.size(), 7u);
-    EXPECT_EQ(document.indexed_palette()->colors.front(), (RgbColor{10, 1, 2}));
+    // Entry 0 is clear: it is the transparent entry, kept in its place.
+    ASSERT_EQ(document.indexed_palette()->colors.size(), 8u);
+    EXPECT_EQ(document.indexed_palette()->transparent_index, 0);
+    EXPECT_EQ(document.indexed_palette()->colors[1], (RgbColor{10, 1, 2}));
     EXPECT_EQ(document.indexed_palette()->bits_per_index, 8);
 
     EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(make_tga(spec, 1, 1, {16 + 8}), nullptr); }),

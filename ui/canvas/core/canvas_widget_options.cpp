@@ -37,7 +37,8 @@ QColor snapped_to_palette(QColor color, PaletteSnapContext const* palette)
 // One-channel targets take any colour: they paint its grey value.
 void CanvasWidget::set_primary_color(QColor color)
 {
-    primary_color_ = snapped_to_palette(opaque_when_transparent(color), palette_snap_for_edits());
+    requested_primary_color_ = opaque_when_transparent(color);
+    primary_color_ = snapped_to_palette(requested_primary_color_, palette_snap_for_edits());
 }
 
 void CanvasWidget::set_secondary_color(QColor color)

@@ -413,6 +413,12 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     colors_spin->setRange(2, 256);
     colors_spin->setValue(16);
     form->addRow(PaletteConvertText::tr("Colors:"), colors_spin);
+    // A document that has a palette of its own (opened with one, or set from
+    // a preset or a file) converts with it unless the person picks another.
+    if (has_current) {
+        source_combo->setCurrentIndex(current_source);
+        colors_spin->setEnabled(false);
+    }
 
     auto* dither_combo = new QComboBox(&dialog);
     dither_combo->setObjectName(QStringLiteral("paletteConvertDitherCombo"));

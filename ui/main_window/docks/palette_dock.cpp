@@ -34,6 +34,13 @@ void MainWindow::create_palette_dock()
         show_picked_color_in_color_panel(color);
         refresh_color_buttons();
     };
+    hooks.set_background = [this](QColor const& color) {
+        if (canvas_ == nullptr) {
+            return;
+        }
+        canvas_->set_secondary_color(color);
+        refresh_color_buttons();
+    };
     hooks.widgets = [this] {
         return PaletteWindowWidgets{palette_panel(), status_bar_.palette_mode_chip, palette_actions_.image_mode_rgb,
             palette_actions_.image_mode_indexed, palette_actions_.snap_layer_to_palette, palette_actions_.snap_image_to_palette};

@@ -3,6 +3,7 @@
 
 #include "ui/main_window/files/file_commands.h"
 
+#include "formats/aseprite/aseprite_losses.h"
 #include "formats/export/transparency_loss.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
@@ -36,6 +37,47 @@ bool answered_save(QWidget* parent, QString const& title, QString const& text, Q
     return show_warning_message(parent, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel,
                object_name)
         == QMessageBox::Save;
+}
+
+bool is_aseprite_extension(QString const& extension)
+{
+    return extension == QLatin1String("aseprite") || extension == QLatin1String("ase");
+}
+
+QString aseprite_loss_text(aseprite::Loss loss)
+{
+    switch (loss) {
+    case aseprite::Loss::adjustment_layers:
+        return WindowTexts::tr("adjustment layers");
+    case aseprite::Loss::layer_styles:
+        return WindowTexts::tr("layer styles");
+    case aseprite::Loss::clipping:
+        return WindowTexts::tr("clipping masks");
+    case aseprite::Loss::locks:
+        return WindowTexts::tr("layer locks");
+    case aseprite::Loss::group_masks:
+        return WindowTexts::tr("masks on groups");
+    }
+    return {};
+}
+
+// Names what an Aseprite file of the document would leave out; true when
+// there is nothing, or the person chose Save.
+bool confirm_aseprite_losses(QWidget* parent, Document const& document)
+{
+    std::vector<aseprite::Loss> const losses = aseprite::losses_of(document);
+    if (losses.empty()) {
+        return true;
+    }
+    QString list;
+    for (aseprite::Loss const loss : losses) {
+        list += QStringLiteral("\n\u2022 ") + aseprite_loss_text(loss);
+    }
+    return answered_save(parent, WindowTexts::tr("Layer Features Will Be Discarded"),
+        WindowTexts::tr("Aseprite files cannot store these parts of the document:\n%1\n\nThe open document keeps "
+                        "them. Continue saving without them?")
+            .arg(list),
+        QStringLiteral("discardAsepriteFeaturesMessageBox"));
 }
 
 } // namespace
@@ -176,12 +218,16 @@ bool FileCommands::save_document_to_path(
             QStringLiteral("discardSavedChannelsMessageBox"))) {
         return false;
     }
-    if ((extension == QLatin1String("aseprite") || extension == QLatin1String("ase"))
-        && layers_use_fill_opacity(services_.document().layers())
+    if (is_aseprite_extension(extension) && layers_use_fill_opacity(services_.document().layers())
         && !answered_save(services_.dialog_parent(), WindowTexts::tr("Fill Opacity Will Be Discarded"),
             WindowTexts::tr(
                 "Aseprite files cannot store Photoshop Fill Opacity. Continue saving without Fill Opacity?"),
             QStringLiteral("discardFillOpacityMessageBox"))) {
+        return false;
+    }
+    bool const aseprite_losses =
+        is_aseprite_extension(extension) && !aseprite::losses_of(services_.document()).empty();
+    if (aseprite_losses && !confirm_aseprite_losses(services_.dialog_parent(), services_.document())) {
         return false;
     }
     // The boxes above ran event loops: the session may have closed meanwhile.
@@ -236,6 +282,11 @@ bool FileCommands::save_document_to_path(
             persist_image_save_defaults(in_force);
         }
         hooks_.set_session_saved(*target);
+        if (aseprite_losses) {
+            // The file lacks what the person agreed to leave out: closing
+            // the document must still ask, or those parts would be lost.
+            services_.mark_session_modified(*target);
+        }
         hooks_.update_history(WindowTexts::tr("Save"));
         add_recent_file(path);
         services_.show_status(WindowTexts::tr("Saved %1").arg(path));

@@ -140,6 +140,11 @@ ToolWorkbench& MainWindow::tool_workbench()
         services.primary_color_changed = [this](QColor const& color) {
             apply_primary_color_to_active_text_editor(color);
         };
+        services.colors_shown = [this] {
+            if (palette_ != nullptr) {
+                palette_->refresh_palette_highlight();
+            }
+        };
         services.tool_changed = [this](CanvasTool tool) { current_tool_ = tool; };
         TypeHooks& type = services.type;
         type.open_character_dialog = [this] { type_tool_editor().open_text_character_dialog(); };

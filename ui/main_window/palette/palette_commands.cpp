@@ -63,6 +63,11 @@ std::optional<RgbColor> hex_color_from_text(QString text)
     return palette_rgb_of(QColor(QLatin1Char('#') + text));
 }
 
+std::int32_t marked_transparent_index(Document const* doc)
+{
+    return doc != nullptr && doc->indexed_palette() ? doc->indexed_palette()->transparent_index : -1;
+}
+
 } // namespace
 
 PaletteWorkbench::PaletteWorkbench(QWidget& window, WindowServices& services, PaletteWindowServices hooks)
@@ -127,6 +132,13 @@ bool PaletteWorkbench::valid_index(int index) const
 void PaletteWorkbench::set_document_palette(
     std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text)
 {
+    // A new palette as a whole: no entry of it was marked transparent.
+    replace_document_palette(std::move(colors), -1, undo_label, status_text);
+}
+
+void PaletteWorkbench::replace_document_palette(std::vector<RgbColor> colors, std::int32_t transparent_index,
+    QString const& undo_label, QString const& status_text)
+{
     Document* doc = document();
     if (doc == nullptr || colors.empty()) {
         return;
@@ -134,11 +146,17 @@ void PaletteWorkbench::set_document_palette(
     if (colors.size() > max_palette_colors) {
         colors.resize(max_palette_colors);
     }
+    if (transparent_index >= std::int32_t(colors.size())) {
+        transparent_index = -1;
+    }
     push_undo(undo_label);
     doc = document();
     if (doc->palette_editing()) {
         doc->palette_editing()->colors = std::move(colors);
         doc->palette_editing()->revision = next_palette_revision();
+        if (doc->indexed_palette()) {
+            doc->indexed_palette()->transparent_index = transparent_index;
+        }
         sync_document_indexed_palette(*doc);
         if (CanvasWidget* view = canvas()) {
             view->document_changed();
@@ -146,7 +164,7 @@ void PaletteWorkbench::set_document_palette(
         schedule_palette_compliance_check();
     } else {
         std::uint16_t const bits = indexed_bits_for(colors.size());
-        doc->indexed_palette() = IndexedPalette{std::move(colors), bits};
+        doc->indexed_palette() = IndexedPalette{std::move(colors), bits, transparent_index};
     }
     refresh_palette_panel();
     status(status_text);
@@ -180,11 +198,7 @@ void PaletteWorkbench::refresh_palette_panel()
     }
     set_color_picker_document_palette(std::move(picker_colors), editable);
 
-    std::optional<RgbColor> highlight;
-    if (CanvasWidget* view = canvas(); editable && view != nullptr) {
-        highlight = palette_rgb_of(view->primary_color());
-    }
-    widgets.panel->set_highlight_color(highlight);
+    refresh_palette_highlight();
 
     if (widgets.mode_rgb != nullptr && widgets.mode_indexed != nullptr) {
         QSignalBlocker const block_rgb(widgets.mode_rgb);
@@ -197,6 +211,50 @@ void PaletteWorkbench::refresh_palette_panel()
         widgets.snap_image->setEnabled(editable);
     }
     refresh_palette_mode_chip();
+}
+
+void PaletteWorkbench::refresh_palette_highlight()
+{
+    PalettePanel* panel = services_.widgets ? services_.widgets().panel : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    Document const* doc = document();
+    CanvasWidget* view = canvas();
+    std::optional<RgbColor> const foreground =
+        view != nullptr ? std::optional<RgbColor>(palette_rgb_of(view->primary_color())) : std::nullopt;
+    bool const editable = doc != nullptr && doc->palette_editing().has_value();
+    panel->set_highlight_color(editable ? foreground : std::nullopt);
+    // The selection of one document's palette means nothing in another's.
+    bool const fresh = doc != shown_document_;
+    shown_document_ = doc;
+    panel->follow_color(foreground, fresh);
+}
+
+void PaletteWorkbench::keep_colors_on_palette(std::optional<RgbColor> from, std::optional<RgbColor> to)
+{
+    CanvasWidget* view = canvas();
+    Document const* doc = document();
+    if (view == nullptr || doc == nullptr || !doc->palette_editing()) {
+        return;
+    }
+    // The canvas snaps what it is given to the palette in this mode, so a
+    // colour handed back again lands on its nearest entry.
+    auto follow = [&](QColor const& present) -> std::optional<QColor> {
+        if (!from) {
+            return present;
+        }
+        if (palette_rgb_of(present) == *from && to) {
+            return palette_qcolor_of(*to);
+        }
+        return std::nullopt;
+    };
+    if (std::optional<QColor> const background = follow(view->secondary_color()); background && services_.set_background) {
+        services_.set_background(*background);
+    }
+    if (std::optional<QColor> const foreground = follow(view->primary_color()); foreground && services_.set_foreground) {
+        services_.set_foreground(*foreground);
+    }
 }
 
 void PaletteWorkbench::edit_palette_entry(int index)
@@ -261,6 +319,8 @@ bool PaletteWorkbench::apply_palette_entry_color(int index, RgbColor color, bool
             view->document_changed();
         }
         window_services_.refresh_layer_list();
+        // A foreground or background of the entry's colour stays on the entry.
+        keep_colors_on_palette(present, color);
     } else if (doc->indexed_palette() && at < doc->indexed_palette()->colors.size()) {
         doc->indexed_palette()->colors[at] = color;
     }
@@ -290,6 +350,14 @@ void PaletteWorkbench::swap_palette_entries(int first, int second)
     doc = document();
     std::vector<RgbColor>& colors = *target_of(*doc);
     std::swap(colors[static_cast<std::size_t>(first)], colors[static_cast<std::size_t>(second)]);
+    // The transparent mark goes with its entry.
+    if (std::optional<IndexedPalette>& indexed = doc->indexed_palette()) {
+        if (indexed->transparent_index == first) {
+            indexed->transparent_index = second;
+        } else if (indexed->transparent_index == second) {
+            indexed->transparent_index = first;
+        }
+    }
     if (doc->palette_editing()) {
         doc->palette_editing()->revision = next_palette_revision();
         sync_document_indexed_palette(*doc);
@@ -347,7 +415,11 @@ void PaletteWorkbench::add_palette_entry_from_foreground()
         return;
     }
     std::vector<RgbColor> colors = displayed_palette_colors();
-    RgbColor const foreground = palette_rgb_of(view->primary_color());
+    // In palette mode the canvas holds the foreground snapped to the
+    // palette; the colour to add is the one the person chose.
+    bool const palette_mode = document()->palette_editing().has_value();
+    RgbColor const foreground =
+        palette_rgb_of(palette_mode ? view->requested_primary_color() : view->primary_color());
     if (std::find(colors.begin(), colors.end(), foreground) != colors.end()) {
         status(WindowTexts::tr("The foreground color is already in the palette"));
         return;
@@ -357,8 +429,11 @@ void PaletteWorkbench::add_palette_entry_from_foreground()
         return;
     }
     colors.push_back(foreground);
-    set_document_palette(std::move(colors), WindowTexts::tr("Add palette color"),
-        WindowTexts::tr("Added the foreground color to the palette"));
+    replace_document_palette(std::move(colors), marked_transparent_index(document()),
+        WindowTexts::tr("Add palette color"), WindowTexts::tr("Added the foreground color to the palette"));
+    if (palette_mode && services_.set_foreground) {
+        services_.set_foreground(palette_qcolor_of(foreground));
+    }
 }
 
 void PaletteWorkbench::remove_palette_entry(int index)
@@ -372,8 +447,14 @@ void PaletteWorkbench::remove_palette_entry(int index)
         return;
     }
     colors.erase(colors.begin() + index);
-    set_document_palette(
-        std::move(colors), WindowTexts::tr("Remove palette color"), WindowTexts::tr("Removed the palette color"));
+    // Later entries move down one place, and the transparent mark with them.
+    std::int32_t transparent = marked_transparent_index(document());
+    transparent = transparent == index ? -1 : transparent > index ? transparent - 1 : transparent;
+    replace_document_palette(std::move(colors), transparent, WindowTexts::tr("Remove palette color"),
+        WindowTexts::tr("Removed the palette color"));
+    // A foreground or background of the removed colour takes the nearest
+    // colour that is left.
+    keep_colors_on_palette(std::nullopt, std::nullopt);
 }
 
 void PaletteWorkbench::extract_palette_from_image()

@@ -116,6 +116,11 @@ void PaletteWorkbench::convert_document_to_indexed()
     }
     record.alpha_threshold = static_cast<std::uint8_t>(std::clamp(settings->alpha_threshold, 1, 255));
     record.revision = next_palette_revision();
+    // Another palette marks none of its entries transparent; the same one
+    // (its "Current palette") keeps the entry the file marked.
+    if (doc->indexed_palette() && doc->indexed_palette()->colors != record.colors) {
+        doc->indexed_palette()->transparent_index = -1;
+    }
     doc->palette_editing() = std::move(record);
     sync_document_indexed_palette(*doc);
     PaletteLut lut;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -42,6 +43,8 @@ struct PaletteWindowServices {
     // The foreground everywhere it shows: canvas, text editor, colour
     // pickers and colour buttons.
     std::function<void(QColor const&)> set_foreground;
+    // The background on the canvas and the colour buttons.
+    std::function<void(QColor const&)> set_background;
     std::function<PaletteWindowWidgets()> widgets;
 };
 
@@ -61,6 +64,8 @@ public:
     void set_document_palette(std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text);
     void schedule_palette_compliance_check();
     void refresh_palette_panel();
+    // The panel's ring and its "Index n" read-out mark the foreground's entry.
+    void refresh_palette_highlight();
     void edit_palette_entry(int index);
     // False only when refused (the refusal shown); an unchanged colour is
     // no refusal.
@@ -94,6 +99,13 @@ public:
     PaletteWindowServices const& services() const { return services_; }
 
 private:
+    // Replaces the palette as set_document_palette does, marking entry
+    // `transparent_index` (-1: none) as the transparent one.
+    void replace_document_palette(std::vector<RgbColor> colors, std::int32_t transparent_index,
+        QString const& undo_label, QString const& status_text);
+    // In palette mode, a foreground or background of colour `from` takes
+    // `to`; with no `to`, each takes its nearest colour of the palette.
+    void keep_colors_on_palette(std::optional<RgbColor> from, std::optional<RgbColor> to);
     Document* document() const;
     CanvasWidget* canvas() const;
     bool valid_index(int index) const;
@@ -106,6 +118,9 @@ private:
     PaletteWindowServices services_;
     bool compliant_ = true;
     QTimer* compliance_timer_ = nullptr;
+    // The document whose palette the panel last showed; compared, never
+    // dereferenced.
+    Document const* shown_document_ = nullptr;
 };
 
 } // namespace velmor::ui

@@ -53,6 +53,9 @@ struct ToolWindowServices {
     std::function<GradientLibrary*()> gradient_library;
     // The foreground colour changed: text being typed takes it.
     std::function<void(QColor const&)> primary_color_changed;
+    // The colour buttons show the foreground and background anew: whatever
+    // else marks the foreground follows.
+    std::function<void()> colors_shown;
     // The type controls' commands on the on-canvas text editor.
     TypeHooks type;
     // Where the brush tip library lives; empty: "brushes" beside the settings file.

@@ -194,6 +194,9 @@ void ToolWorkbench::refresh_color_buttons()
     if (services_.refresh_gradient_controls) {
         services_.refresh_gradient_controls();
     }
+    if (services_.colors_shown) {
+        services_.colors_shown();
+    }
 }
 
 void ToolWorkbench::refresh_text_color_button()

@@ -240,6 +240,11 @@ void PalettePanel::set_highlight_color(std::optional<RgbColor> color)
     grid_->set_highlight_color(color);
 }
 
+void PalettePanel::follow_color(std::optional<RgbColor> color, bool fresh)
+{
+    grid_->select_color(color, fresh);
+}
+
 int PalettePanel::selected_index() const
 {
     return grid_->selected_index();

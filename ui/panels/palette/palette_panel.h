@@ -29,6 +29,11 @@ public:
     void set_palette(std::vector<RgbColor> const& colors, bool editable);
     void update_selection_readout();
     void set_highlight_color(std::optional<RgbColor> color);
+    // The selection and its "Index n" read-out follow this colour (the
+    // foreground) to its first entry. When the palette lacks it the
+    // selection stays, or for another document's palette (`fresh`) starts
+    // at the first entry.
+    void follow_color(std::optional<RgbColor> color, bool fresh);
 
     int selected_index() const;
     int color_count() const;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace velmor::ui {
 
 namespace {
@@ -72,6 +74,19 @@ void PaletteSwatchGrid::set_highlight_color(std::optional<RgbColor> color)
     update();
 }
 
+void PaletteSwatchGrid::select_color(std::optional<RgbColor> color, bool reset)
+{
+    if (color && selected_ >= 0 && selected_ < color_count() && colors_[std::size_t(selected_)] == *color) {
+        return;
+    }
+    auto const at = color ? std::find(colors_.begin(), colors_.end(), *color) : colors_.end();
+    if (at != colors_.end()) {
+        select(int(at - colors_.begin()));
+    } else if (reset) {
+        select(colors_.empty() ? -1 : 0);
+    }
+}
+
 int PaletteSwatchGrid::entry_at(QPoint point) const
 {
     // Negative coordinates would truncate onto the first row or column.
@@ -109,9 +124,6 @@ void PaletteSwatchGrid::mousePressEvent(QMouseEvent* event)
         drop_target_ = -1;
     }
     select(index);
-    if (event->button() == Qt::LeftButton) {
-        emit panel_->entry_clicked(index);
-    }
 }
 
 void PaletteSwatchGrid::mouseMoveEvent(QMouseEvent* event)
@@ -135,7 +147,16 @@ void PaletteSwatchGrid::mouseMoveEvent(QMouseEvent* event)
 
 void PaletteSwatchGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !dragging_) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (!dragging_) {
+        // A click picks the entry; a drag only reorders, so the pick waits
+        // for a release that did not drag.
+        int const index = entry_at(event->position().toPoint());
+        if (index >= 0 && index == selected_) {
+            emit panel_->entry_clicked(index);
+        }
         return;
     }
     dragging_ = false;

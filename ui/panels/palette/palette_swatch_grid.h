@@ -15,8 +15,8 @@ class PalettePanel;
 
 // The Palette panel's swatches: 12 to a row, 18 x 18 pixels on a 20-pixel
 // pitch, so a 2-pixel gap between swatches belongs to no entry. A press
-// selects, a double-click asks for an edit, and a drag onto another entry
-// asks the panel to swap the two.
+// selects, a release without a drag picks the entry, a double-click asks
+// for an edit, and a drag onto another entry asks the panel to swap the two.
 class PaletteSwatchGrid : public QWidget {
 public:
     static constexpr int columns = 12;
@@ -33,6 +33,10 @@ public:
     bool set_colors(std::vector<RgbColor> colors);
     std::vector<RgbColor> const& colors() const { return colors_; }
     void set_highlight_color(std::optional<RgbColor> color);
+    // Selects the first entry of that colour, unless the selected one has it
+    // already. When no entry has it the selection stays, or with `reset`
+    // goes back to the first entry, as for a palette shown afresh.
+    void select_color(std::optional<RgbColor> color, bool reset);
     void set_selection_changed_callback(std::function<void()> callback) { selection_changed_ = std::move(callback); }
 
     int selected_index() const { return selected_; }

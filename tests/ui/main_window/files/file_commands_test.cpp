@@ -1,5 +1,7 @@
 #include "ui/main_window/main_window.h"
 
+#include "formats/aseprite/aseprite_document_io.h"
+
 #include "formats/bridge/image_bridge.h"
 #include "formats/psd/composite_image.h"
 #include "formats/tga/tga_document_io.h"
@@ -209,7 +211,10 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
     ASSERT_TRUE(window->open_document_path(source));
     settings.remove("imports/adoptIndexedPalette");
     ASSERT_TRUE(window->document().palette_editing());
-    EXPECT_EQ(window->document().palette_editing()->colors.size(), 255u) << "the transparent index is no colour";
+    // The transparent index keeps its place in the palette, marked.
+    EXPECT_EQ(window->document().palette_editing()->colors.size(), 256u);
+    ASSERT_TRUE(window->document().indexed_palette());
+    EXPECT_EQ(window->document().indexed_palette()->transparent_index, 255);
 
     QTemporaryDir folder;
     for (char const* name : {"again.gif", "again.tga", "again.png"}) {
@@ -225,8 +230,9 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
         EXPECT_EQ(pixels.pixel(clear.x(), clear.y())[3], 0) << name;
     }
 
-    // PCX stores no transparency; nor has a palette of 256 colours an index
-    // left for it. Cancel writes nothing, Save writes the picture opaque.
+    // PCX stores no transparency; nor has a palette of 256 colours, none
+    // marked transparent, an index left for it. Cancel writes nothing, Save
+    // writes the picture opaque.
     auto ask_before = [&](QString const& name) {
         {
             BoxAnswerer cancel({{"discardTransparencyMessageBox", QMessageBox::Cancel}});
@@ -239,7 +245,8 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
         return save.texts.value(0);
     };
     EXPECT_TRUE(ask_before("flat.pcx").contains("cannot store transparency"));
-    window->document().palette_editing()->colors.push_back(RgbColor{1, 2, 3});
+    window->document().palette_editing()->colors.back() = RgbColor{1, 2, 3};
+    window->document().indexed_palette()->transparent_index = -1;
     EXPECT_TRUE(ask_before("full.gif").contains("256"));
     EXPECT_EQ(qAlpha(QImage(folder.filePath("full.gif")).pixel(clear)), 255);
 }
@@ -401,6 +408,52 @@ TEST_F(FileCommands, AsepriteWarnsForChannelsThenFill)
     EXPECT_FALSE(window->save_document_to_path(folder.filePath("art.aseprite"), std::nullopt, false));
     EXPECT_EQ(boxes.seen, (QStringList{"discardSavedChannelsMessageBox", "discardFillOpacityMessageBox"}));
     EXPECT_FALSE(QFile::exists(folder.filePath("art.aseprite")));
+}
+
+// What an Aseprite file cannot keep is named before anything is written;
+// a mask goes into the pixels, so the saved file looks as the layer did.
+TEST_F(FileCommands, AsepriteNamesWhatItCannotKeepAndAppliesMasks)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("sprite.aseprite");
+    Document& document = window->document();
+    Layer& masked = document.layers().back();
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, 16, 16};
+    mask.pixels = PixelBuffer(16, 16, PixelFormat::gray8());
+    mask.pixels.clear(0);
+    mask.default_color = 0;
+    masked.set_mask(mask);
+    std::uint64_t const masked_id = masked.id();
+    document.add_layer(Layer(document.allocate_layer_id(), "Levels", LayerKind::adjustment));
+
+    {
+        BoxAnswerer cancel({{"discardAsepriteFeaturesMessageBox", QMessageBox::Cancel}});
+        EXPECT_FALSE(window->save_document_to_path(path, std::nullopt, false));
+        EXPECT_EQ(cancel.seen, QStringList{"discardAsepriteFeaturesMessageBox"});
+        ASSERT_EQ(cancel.texts.size(), 1);
+        EXPECT_TRUE(cancel.texts.front().contains(QStringLiteral("adjustment layers")))
+            << cancel.texts.front().toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+
+    BoxAnswerer save({{"discardAsepriteFeaturesMessageBox", QMessageBox::Save}});
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_EQ(save.seen, QStringList{"discardAsepriteFeaturesMessageBox"});
+    // The file lacks the adjustment layer: closing must still ask.
+    EXPECT_TRUE(window->session_is_modified(window->session()));
+    std::size_t index = 0;
+    while (document.layers()[index].id() != masked_id) {
+        ++index;
+    }
+    Document const back = aseprite::DocumentIo::read_file(path.toStdString(), nullptr);
+    ASSERT_GT(back.layers().size(), index);
+    PixelBuffer const& pixels = back.layers()[index].pixels();
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            ASSERT_EQ(pixels.pixel(x, y)[3], 0) << x << "," << y; // what the mask hid stays hidden
+        }
+    }
 }
 
 TEST_F(FileCommands, ASecondSaveToTheSameJpegReusesItsOptions)

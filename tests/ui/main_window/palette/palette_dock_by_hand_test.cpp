@@ -120,6 +120,9 @@ TEST_F(PaletteDockByHand, SwatchesAnswerClicksDoubleClicksDragsAndTheirMenu)
     ASSERT_TRUE(test::double_click_as_user(swatches, Qt::LeftButton, {}, swatch_centre(0)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return edited; }));
 
+    // A drag reorders only: the foreground stays the colour last clicked.
+    ASSERT_TRUE(test::click_as_user(swatches, Qt::LeftButton, {}, swatch_centre(1)));
+    ASSERT_EQ(window->active_canvas()->primary_color(), QColor(10, 200, 10));
     QWindow* handle = window->windowHandle();
     QPoint const from = test::window_position_of(*swatches, swatch_centre(0));
     QPoint const to = test::window_position_of(*swatches, swatch_centre(3));
@@ -131,6 +134,7 @@ TEST_F(PaletteDockByHand, SwatchesAnswerClicksDoubleClicksDragsAndTheirMenu)
     ASSERT_TRUE(window->document().palette_editing());
     EXPECT_EQ(window->document().palette_editing()->colors.front(), colors[3]);
     EXPECT_EQ(window->document().palette_editing()->colors.back(), colors[0]);
+    EXPECT_EQ(window->active_canvas()->primary_color(), QColor(10, 200, 10));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +121,28 @@ TEST_F(PaletteMode, ConversionMapsTheLayersInOneStepAndShowsTheChip)
     EXPECT_FALSE(document().palette_editing());
     EXPECT_TRUE(action("imageModeRgbAction")->isChecked());
     EXPECT_FALSE(chip()->isVisibleTo(window));
+}
+
+// A palette set from Palette > Presets is the one the conversion offers
+// first; a document without a palette starts on the optimised one.
+TEST_F(PaletteMode, TheConversionOpensOnTheDocumentsOwnPalette)
+{
+    auto opening_source = [] {
+        int shown = -1;
+        bool colours_enabled = true;
+        auto driver = test::when_dialog_shown(QStringLiteral("paletteConvertDialog"), [&](QDialog& dialog) {
+            auto* source = dialog.findChild<QComboBox*>(QStringLiteral("paletteConvertSourceCombo"));
+            shown = source->currentIndex();
+            colours_enabled = dialog.findChild<QSpinBox*>(QStringLiteral("paletteConvertColorsSpin"))->isEnabled();
+            dialog.reject();
+        });
+        window->convert_document_to_indexed();
+        return std::pair{shown, colours_enabled};
+    };
+    EXPECT_EQ(opening_source(), std::pair(0, true));
+    window->findChild<PaletteWorkbench*>(QStringLiteral("paletteWorkbench"))->set_builtin_palette(QStringLiteral("pico8"));
+    ASSERT_EQ(status(), QStringLiteral("Palette set to PICO-8"));
+    EXPECT_EQ(opening_source(), std::pair(2, false));
 }
 
 TEST_F(PaletteMode, SmartObjectsAreRefusedBeforeTheDialogAndTheModeActionResets)

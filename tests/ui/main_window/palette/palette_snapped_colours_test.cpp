@@ -1,6 +1,7 @@
 // After Image > Mode > Indexed the foreground and background colours are
 // the palette's, however a colour arrives: the colour panels, Swap, the
-// defaults, the eyedropper.
+// defaults, the eyedropper; they follow their entries when the palette
+// changes, and the Palette panel marks the foreground's entry.
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
@@ -8,12 +9,17 @@
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/palette/palette_command_support.h"
+#include "ui/panels/palette/palette_panel.h"
 #include "ui/shell/color/color_picker.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -158,6 +164,88 @@ TEST_F(PaletteSnappedColours, EveryWayAColourArrivesKeepsToThePalette)
         EXPECT_TRUE(swatch->toolTip().endsWith(changed.name().toUpper())) << c.way << ": " << swatch->toolTip().toStdString();
     }
     EXPECT_EQ(window->statusBar()->currentMessage(), "Picked color 40, 160, 40 (#28A028)");
+}
+
+// Each change of the foreground, the background or the palette, against
+// what the Palette panel and the colour swatches show afterwards.
+TEST_F(PaletteSnappedColours, ThePanelAndTheSwatchesFollowTheColoursAndTheirEntries)
+{
+    auto* panel = window->findChild<PalettePanel*>(QStringLiteral("palettePanel"));
+    ASSERT_NE(panel, nullptr);
+    auto* label = panel->findChild<QLabel*>(QStringLiteral("paletteCountLabel"));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        char const* change;
+        std::function<void()> act;
+        QColor primary;
+        QColor secondary;
+    };
+    QColor const chosen_new(12, 34, 56);
+    Case const cases[] = {
+        {"the foreground panel", [] { choose_in_panel("foregroundColorButton", QColor(30, 30, 200)); }, snapped_blue,
+            snapped_blue},
+        {"the eyedropper",
+            [] {
+                window->activate_tool(CanvasTool::Eyedropper);
+                QPoint const at = canvas()->widget_position(QPoint(2, 8));
+                ASSERT_TRUE(test::click_as_user(canvas(), Qt::LeftButton, {}, at));
+                QCoreApplication::processEvents();
+            },
+            snapped_red, snapped_blue},
+        // The background's entry edited, pixels remapped: it keeps its entry.
+        {"an edit of the background's entry",
+            [] { window->apply_palette_entry_color(2, RgbColor{0, 90, 255}, true, "Edit"); }, snapped_green,
+            QColor(0, 90, 255)},
+        // A hex code pasted over the foreground's entry.
+        {"a paste over the foreground's entry",
+            [] {
+                QApplication::clipboard()->setText(QStringLiteral("#ff8800"));
+                window->paste_clipboard_color_to_palette();
+            },
+            QColor(255, 136, 0), snapped_blue},
+        // The foreground's entry removed: the nearest colour left.
+        {"the foreground's entry removed", [] { window->remove_palette_entry(1); }, snapped_blue, snapped_blue},
+        {"the removal undone",
+            [] {
+                window->remove_palette_entry(1);
+                window->undo();
+            },
+            snapped_blue, snapped_blue},
+        // "+" adds the colour chosen in the panel, not its snapped neighbour,
+        // and it becomes the foreground.
+        {"a new colour chosen and added",
+            [chosen_new] {
+                choose_in_panel("foregroundColorButton", chosen_new);
+                window->add_palette_entry_from_foreground();
+            },
+            chosen_new, snapped_blue},
+        // Another tab and back: the label is the active document's (last:
+        // the other tab stays open).
+        {"a tab switch",
+            [] {
+                int const mine = window->document_tabs()->currentIndex();
+                window->open_new_document_session(Document(8, 8, PixelFormat::rgb8()), QStringLiteral("Other"));
+                ASSERT_NE(window->document_tabs()->currentIndex(), mine);
+                window->activate_document_tab(mine);
+            },
+            snapped_green, snapped_blue},
+    };
+    for (Case const& c : cases) {
+        indexed_document(snapped_green, snapped_blue);
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(argb_name(canvas()->primary_color()), argb_name(c.primary)) << c.change;
+        EXPECT_EQ(argb_name(canvas()->secondary_color()), argb_name(c.secondary)) << c.change;
+        EXPECT_TRUE(named("backgroundColorButton")->toolTip().endsWith(c.secondary.name().toUpper())) << c.change;
+        std::vector<RgbColor> const palette = window->document().palette_editing()->colors;
+        RgbColor const foreground = palette_rgb_of(canvas()->primary_color());
+        auto const entry = std::find(palette.begin(), palette.end(), foreground);
+        ASSERT_NE(entry, palette.end()) << c.change;
+        int const index = int(entry - palette.begin());
+        EXPECT_EQ(panel->selected_index(), index) << c.change;
+        EXPECT_EQ(label->text(), QStringLiteral("Index %1: %2").arg(index).arg(canvas()->primary_color().name()))
+            << c.change;
+    }
 }
 
 } // namespace
