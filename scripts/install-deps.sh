@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config make
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libraw-dev liblcms2-dev zlib1g-dev libheif-dev
+  libraw-dev liblcms2-dev zlib1g-dev libpng-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   # libvips command-line tools: the peer the filter benchmarks are compared with
