@@ -61,6 +61,15 @@ QTextEdit* open_styled_text(MainWindow& window)
     return window.active_canvas()->findChild<QTextEdit*>("inlineTextEditor");
 }
 
+// One keystroke at the end of the text: the last letter typed over.
+void retype_last_character(QTextEdit& editor, int keystroke)
+{
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.deletePreviousChar();
+    cursor.insertText(QString(QChar(u'a' + (keystroke % 26))));
+}
+
 void BM_TextPreviewAfterAKeystroke(benchmark::State& state)
 {
     MainWindow& window = type_bench_window();
@@ -72,10 +81,7 @@ void BM_TextPreviewAfterAKeystroke(benchmark::State& state)
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTextCursor cursor = editor->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        cursor.deletePreviousChar();
-        cursor.insertText(QString(QChar(u'a' + (next++ % 26))));
+        retype_last_character(*editor, next++);
         QApplication::processEvents();
         state.ResumeTiming();
         window.type_tool_editor().update_text_editor_preview(editor);
@@ -192,10 +198,7 @@ void BM_BoxTextEditDrawnAfterAKeystroke(benchmark::State& state)
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTextCursor cursor = editor->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        cursor.deletePreviousChar();
-        cursor.insertText(QString(QChar(u'a' + (next++ % 26))));
+        retype_last_character(*editor, next++);
         state.ResumeTiming();
         editor->viewport()->repaint();
     }
