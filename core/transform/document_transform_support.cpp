@@ -17,7 +17,14 @@ void carry_layer_records(Document& document, std::array<double, 6> const& outer,
 {
     int const old_width = document.width();
     int const old_height = document.height();
-    auto const [a, b, c, d, e, f] = outer;
+    // Plain names, not a structured binding: clang before 16 refuses to
+    // capture a binding in a lambda, and the fuzz targets build with clang.
+    double const a = outer[0];
+    double const b = outer[1];
+    double const c = outer[2];
+    double const d = outer[3];
+    double const e = outer[4];
+    double const f = outer[5];
     bool const moves = outer != std::array<double, 6>{1, 0, 0, 1, 0, 0};
     if (!moves && old_width == new_width && old_height == new_height) {
         return;
