@@ -129,30 +129,25 @@ std::vector<QRect> layout_selection_rects(QTextDocument const* document, int fro
     if (a == b) {
         return rects;
     }
-    for (QTextBlock block = document->findBlock(a); block.isValid() && block.position() <= b; block = block.next()) {
-        QTextLayout const* layout = block.layout();
-        if (layout == nullptr) {
-            continue;
+    for_each_text_line(document, [&](QTextLine const& line, QTextBlock const& block, QRectF const& block_rect) {
+        if (block.position() > b) {
+            return false;
         }
-        QRectF const block_rect = document->documentLayout()->blockBoundingRect(block);
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            QTextLine const line = layout->lineAt(i);
-            int const line_start = block.position() + line.textStart();
-            int const line_end = line_start + line.textLength();
-            int const start = std::max(a, line_start);
-            int const end = std::min(b, line_end);
-            // An empty line inside the range is covered too, one unit wide.
-            bool const covered = start < end || (line.textLength() == 0 && line_start >= a && line_start < b);
-            if (!covered) {
-                continue;
-            }
+        int const line_start = block.position() + line.textStart();
+        int const line_end = line_start + line.textLength();
+        int const start = std::max(a, line_start);
+        int const end = std::min(b, line_end);
+        // An empty line inside the range is covered too, one unit wide.
+        bool const covered = start < end || (line.textLength() == 0 && line_start >= a && line_start < b);
+        if (covered) {
             double const x1 = line.cursorToX(start - block.position());
             double const x2 = line.cursorToX(end - block.position());
             rects.push_back(QRectF(block_rect.x() + std::min(x1, x2), block_rect.y() + line.y(),
                 std::max(std::abs(x2 - x1), 1.0), line.height())
                                 .toAlignedRect());
         }
-    }
+        return true;
+    });
     return rects;
 }
 
