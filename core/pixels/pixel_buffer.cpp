@@ -1,7 +1,10 @@
 #include "core/pixels/pixel_buffer.h"
 
+#include "core/threads/worker_pool.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +16,27 @@ std::atomic<std::uint64_t> bytes_identity_counter{0};
 std::uint64_t fresh_bytes_identity()
 {
     return bytes_identity_counter.fetch_add(1) + 1;
+}
+
+// A layer's private copy is taken at the first write after an undo step
+// shared it, which is the first dab of a stroke: on a poster-sized layer the
+// copy and the fresh pages it faults in are most of that dab's wait, so large
+// copies are split over the workers, each faulting in its own pages.
+constexpr std::size_t parallel_copy_bytes = std::size_t(8) << 20;
+constexpr std::size_t copy_piece_bytes = std::size_t(2) << 20;
+constexpr std::size_t copy_workers = 8;
+
+void copy_bytes(std::uint8_t const* from, std::uint8_t* to, std::size_t size)
+{
+    if (size < parallel_copy_bytes) {
+        std::memcpy(to, from, size);
+        return;
+    }
+    std::size_t const pieces = (size + copy_piece_bytes - 1) / copy_piece_bytes;
+    run_on_workers(pieces, [&](std::size_t index) {
+        std::size_t const first = index * copy_piece_bytes;
+        std::memcpy(to + first, from + first, std::min(copy_piece_bytes, size - first));
+    }, std::min(copy_workers, hardware_thread_count()));
 }
 
 } // namespace
@@ -86,7 +110,7 @@ PixelBuffer::Bytes& PixelBuffer::mutable_bytes()
         // Made at full size first (fresh memory is zero, so nothing is
         // written twice), then copied in one block.
         auto copy = std::make_shared<Bytes>(bytes_->size());
-        std::copy(bytes_->begin(), bytes_->end(), copy->begin());
+        copy_bytes(bytes_->data(), copy->data(), bytes_->size());
         bytes_ = std::move(copy);
         bytes_identity_ = fresh_bytes_identity();
     }

@@ -4,6 +4,7 @@
 #include "core/pixels/layer_alpha.h"
 #include "formats/export/ico_png_codec.h"
 #include "formats/export/indexed_png.h"
+#include "formats/export/rgba_png.h"
 #include "formats/gif/gif_writer.h"
 #include "formats/heif/heif_recognition.h"
 #include "formats/ico/ico_document_io.h"
@@ -63,6 +64,15 @@ bool in_palette_mode(Document const& document)
 void write_with_toolkit(QImage const& image, QString const& path, int quality)
 {
     QByteArray const format = QFileInfo(path).suffix().toLower().toLatin1();
+    // Our own PNG encoder compresses the rows in parallel bands; the
+    // toolkit's takes one core for seconds on a poster-sized picture.
+    if (format == "png") {
+        if (std::optional<std::vector<std::uint8_t>> const png = encode_rgba_png(image)) {
+            formats::write_file_atomically(formats::filesystem_path_from_utf8(path), *png,
+                "Could not open PNG file for writing", "Could not write PNG file");
+            return;
+        }
+    }
     // The toolkit's own message for a suffix no plugin writes.
     if (!QImageWriter::supportedImageFormats().contains(format)) {
         throw std::runtime_error("Unsupported image format");

@@ -50,7 +50,7 @@ bool is_deferred_input(QEvent::Type type)
 
 int processing_overlay_delay_ms()
 {
-    return static_cast<int>(std::min<std::int64_t>(environment_number("VELMOR_PROCESSING_OVERLAY_DELAY_MS", 1000), INT32_MAX));
+    return static_cast<int>(std::min<std::int64_t>(environment_number("VELMOR_PROCESSING_OVERLAY_DELAY_MS", 250), INT32_MAX));
 }
 
 std::int64_t processing_overlay_min_pixels()

@@ -95,6 +95,7 @@ void CanvasWidget::clear_smart_filter_mask_edit_target()
         reset_axis_constrained_stroke();
     }
     pointer_.stroke_in_progress = false;
+    pointer_.every_sample.reset();
     pointer_.shape_drag_active = false;
     clear_brush_stroke_tracking();
     smart_filter_mask_.mask = PixelBuffer(0, 0, PixelFormat::gray8());

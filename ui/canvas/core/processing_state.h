@@ -21,7 +21,8 @@ struct ProcessingState {
     bool waiting = false;
 };
 
-// VELMOR_PROCESSING_OVERLAY_DELAY_MS (default 1000, negative counts as 0),
+// VELMOR_PROCESSING_OVERLAY_DELAY_MS (default 250: any wait longer than a
+// quarter second says it is working; negative counts as 0),
 // read at every call.
 int processing_overlay_delay_ms();
 // The input events the canvas holds back while it waits for a render.

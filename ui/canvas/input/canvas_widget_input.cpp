@@ -70,6 +70,7 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event)
     bool const stroke = pointer_.stroke_in_progress;
     if (stroke) {
         pointer_.stroke_in_progress = false;
+        pointer_.every_sample.reset();
         pointer_.previous_stroke_end = pointer_.last_stroke_point_f;
         pointer_.has_previous_stroke_end = true;
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/canvas/input/every_pointer_sample.h"
+
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QPointF>
 
+#include <memory>
 #include <optional>
 
 namespace velmor::ui {
@@ -15,6 +18,7 @@ struct PointerState {
     bool read_gesture_active = false;
 
     bool stroke_in_progress = false;
+    std::unique_ptr<EveryPointerSample> every_sample; // while stroke_in_progress
     QPoint last_stroke_point;
     QPointF last_stroke_point_f;
     QPointF previous_stroke_end;

@@ -19,6 +19,7 @@ QPoint rounded(QPointF point)
 void CanvasWidget::start_stroke(CanvasTool tool, QPoint point, QPointF point_f, bool shift_line)
 {
     pointer_.stroke_in_progress = true;
+    pointer_.every_sample = std::make_unique<EveryPointerSample>();
     pointer_.last_stroke_point = point;
     pointer_.last_stroke_point_f = point_f;
     stroke_.tool = tool;
@@ -134,6 +135,7 @@ void CanvasWidget::finish_stroke(QPoint document_point, QPointF document_point_f
         end = QPointF(p);
     }
     pointer_.stroke_in_progress = false;
+    pointer_.every_sample.reset();
     pointer_.previous_stroke_end = end;
     pointer_.has_previous_stroke_end = true;
     reset_brush_smoothing();

@@ -8,6 +8,7 @@
 #include "core/transform/parallel_jobs.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
+#include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/linked_mask_resampling.h"
@@ -573,6 +574,9 @@ void CanvasWidget::commit_free_transform()
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The transformed layer would be too large; the layer was left unchanged."));
         return;
     }
+    BusyOverlayScope const busy(*this,
+        std::int64_t(f.source_image.width()) * f.source_image.height() >= long_layer_work_pixels
+            || mapped.width() * mapped.height() >= double(long_layer_work_pixels));
     ResampledImage const resampled
         = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
     Rect const p = resampled.placement;

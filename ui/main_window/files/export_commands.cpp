@@ -3,6 +3,7 @@
 
 #include "ui/main_window/files/file_commands.h"
 
+#include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
@@ -58,7 +59,13 @@ void FileCommands::export_flat_image()
         if (target == nullptr) {
             return;
         }
-        write_flat_export_file(target->document, path, extension, options);
+        run_while_canvas_waits(target->canvas, [document = target->document, path, extension, options] {
+            write_flat_export_file(document, path, extension, options);
+        });
+        target = hooks_.session_with_id(session_id);
+        if (target == nullptr) {
+            return;
+        }
         if (!photoshop && image_save_options_apply_to_extension(extension)) {
             persist_image_save_defaults(options);
         }

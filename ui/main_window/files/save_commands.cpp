@@ -5,6 +5,7 @@
 
 #include "formats/aseprite/aseprite_losses.h"
 #include "formats/export/transparency_loss.h"
+#include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
@@ -252,8 +253,16 @@ bool FileCommands::save_document_to_path(
         }
     }
     try {
-        write_document_file(
-            target->document, path, extension, in_force, hooks_.opened_picture_while_unchanged(*target));
+        // A poster takes seconds to write: the canvas shows it is working.
+        run_while_canvas_waits(target->canvas,
+            [document = target->document, path, extension, in_force,
+                picture = hooks_.opened_picture_while_unchanged(*target)] {
+                write_document_file(document, path, extension, in_force, picture);
+            });
+        target = still_active();
+        if (target == nullptr) {
+            return false;
+        }
     } catch (std::exception const& error) {
         show_critical_message(services_.dialog_parent(), WindowTexts::tr("Save failed"),
             QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));

@@ -4,6 +4,7 @@
 #include "ui/main_window/setup_dialogs/setup_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/main_window/report/compatibility_report.h"
 #include "ui/main_window/setup_dialogs/canvas_size_dialog.h"
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
@@ -54,23 +55,6 @@ void apply_document_geometry_change(
     if (!change.status.isEmpty()) {
         window.show_status(change.status);
     }
-}
-
-// Resampling a large document takes a while: the copy is transformed on a
-// worker while the canvas keeps painting (input waits, as during an undo
-// snapshot) and shows its busy overlay after a second.
-DocumentGeometryChange worked_out_off_the_gui_thread(
-    CanvasWidget* canvas, std::function<DocumentGeometryChange()> work)
-{
-    std::future<DocumentGeometryChange> task = std::async(std::launch::async, std::move(work));
-    auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
-    if (canvas != nullptr) {
-        canvas->wait_for_processing_operation(ready, true);
-        canvas->hide_processing_overlay();
-    } else {
-        task.wait();
-    }
-    return task.get();
 }
 
 } // namespace
@@ -164,7 +148,7 @@ void SetupCommands::resize_image_dialog()
     if (request) {
         DocumentSession& active = services_.session();
         apply_document_geometry_change(services_, active,
-            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+            run_while_canvas_waits(active.canvas, [copy = active.document, request = *request] {
                 return image_size_change(copy, request);
             }));
     }
@@ -180,7 +164,7 @@ void SetupCommands::resize_canvas_dialog()
     if (request) {
         DocumentSession& active = services_.session();
         apply_document_geometry_change(services_, active,
-            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+            run_while_canvas_waits(active.canvas, [copy = active.document, request = *request] {
                 return canvas_size_change(copy, request);
             }));
     }

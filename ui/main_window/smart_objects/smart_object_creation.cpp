@@ -17,6 +17,7 @@
 #include "formats/psd/smart_objects/placed_layer_authoring.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/main_window/smart_objects/smart_object_files.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
@@ -126,45 +127,68 @@ void SmartObjectCommands::place_embedded_with_path(QString const& path)
     }
     QString const failed_title = SmartObjectTexts::tr("Place failed");
     QString const failed_name = QStringLiteral("placeEmbeddedFailedMessageBox");
-    std::optional<SharedBytes> const bytes = read_smart_object_file(path);
-    if (!bytes) {
+    QFileInfo const info(path);
+    // The file dialog closes before the file is read, and a large picture is
+    // read, decoded and resampled while the canvas shows it is working.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Document& document = services_.document();
+    struct Placed {
+        std::optional<SharedBytes> bytes;
+        SmartObjectSource source;
+        std::optional<SmartObjectPlacement> placement;
+        std::optional<SmartObjectImage> rendered;
+        bool decoded = false;
+    };
+    Placed placed = run_while_canvas_waits(services_.canvas(),
+        [path, name = info.fileName().toStdString(), uuid = generate_smart_object_uuid(), width = document.width(), height = document.height(),
+            resolution = document.print_settings().horizontal_resolution] {
+            Placed out;
+            out.bytes = read_smart_object_file(path);
+            if (!out.bytes) {
+                return out;
+            }
+            out.source.name = name;
+            out.source.file_type = file_type_for_extension(out.source.name);
+            out.source.data = *out.bytes;
+            std::optional<QImage> const picture
+                = classify_smart_object_contents(out.source) == SmartObjectContentsKind::unavailable
+                ? std::nullopt
+                : decode_smart_object_source_image(out.source);
+            if (!picture) {
+                return out;
+            }
+            out.decoded = true;
+            double const d = smart_object_source_dpi(out.source);
+            double const r = resolution > 0 ? resolution : 72.0;
+            double const canvas_width = r * picture->width() / d;
+            double const canvas_height = r * picture->height() / d;
+            double scale = 1.0;
+            if (canvas_width > width || canvas_height > height) {
+                scale = std::min(width / canvas_width, height / canvas_height);
+            }
+            double const w = canvas_width * scale;
+            double const h = canvas_height * scale;
+            out.placement = rectangle_placement(uuid, (width - w) / 2.0, (height - h) / 2.0,
+                w, h, picture->width(), picture->height(), d);
+            out.rendered = render_smart_object_pixels(*picture, *out.placement, TransformInterpolation::Bicubic);
+            return out;
+        });
+    if (!placed.bytes) {
         services_.show_critical(failed_title, SmartObjectTexts::tr("Could not read %1").arg(path), failed_name);
         return;
     }
-    QFileInfo const info(path);
-    SmartObjectSource source;
-    source.name = info.fileName().toStdString();
-    source.file_type = file_type_for_extension(source.name);
-    source.data = *bytes;
-    std::optional<QImage> const picture = classify_smart_object_contents(source) == SmartObjectContentsKind::unavailable
-        ? std::nullopt
-        : decode_smart_object_source_image(source);
-    QString const cannot_decode = SmartObjectTexts::tr("Could not decode %1").arg(info.fileName());
-    if (!picture) {
-        services_.show_critical(failed_title, cannot_decode, failed_name);
+    if (!placed.decoded || !placed.rendered) {
+        services_.show_critical(failed_title, SmartObjectTexts::tr("Could not decode %1").arg(info.fileName()), failed_name);
         return;
     }
-    Document& document = services_.document();
-    double const d = smart_object_source_dpi(source);
-    double const r = document.print_settings().horizontal_resolution > 0 ? document.print_settings().horizontal_resolution
-                                                                         : 72.0;
-    double const canvas_width = r * picture->width() / d;
-    double const canvas_height = r * picture->height() / d;
-    double scale = 1.0;
-    if (canvas_width > document.width() || canvas_height > document.height()) {
-        scale = std::min(document.width() / canvas_width, document.height() / canvas_height);
-    }
-    double const w = canvas_width * scale;
-    double const h = canvas_height * scale;
-    std::string const uuid = generate_smart_object_uuid();
-    SmartObjectPlacement const placement = rectangle_placement(uuid, (document.width() - w) / 2.0,
-        (document.height() - h) / 2.0, w, h, picture->width(), picture->height(), d);
-    std::optional<SmartObjectImage> const rendered
-        = render_smart_object_pixels(*picture, placement, TransformInterpolation::Bicubic);
-    if (!rendered) {
-        services_.show_critical(failed_title, cannot_decode, failed_name);
+    if (!services_.has_active_document()) {
         return;
     }
+    SmartObjectSource const& source = placed.source;
+    SharedBytes const* bytes = &*placed.bytes;
+    SmartObjectPlacement const& placement = *placed.placement;
+    std::optional<SmartObjectImage> const& rendered = placed.rendered;
+    std::string const uuid = placement.source_uuid;
 
     Document working = document;
     SmartObjectSource& added = working.metadata().smart_objects.add_embedded(uuid, source.name, source.file_type, *bytes);

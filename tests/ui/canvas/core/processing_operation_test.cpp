@@ -35,7 +35,7 @@ TEST(ProcessingOperation, DelayEnvironmentDecidesWhenTheOverlayShows)
     test::test_application();
     {
         ScopedEnvironment const unset({});
-        EXPECT_EQ(processing_overlay_delay_ms(), 1000);
+        EXPECT_EQ(processing_overlay_delay_ms(), 250);
         EXPECT_EQ(processing_overlay_min_pixels(), 8'000'000);
     }
     struct Case {

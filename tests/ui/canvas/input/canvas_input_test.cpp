@@ -162,3 +162,30 @@ TEST(CanvasInput, TransientReadInteractionsGetEveryPhase)
 }
 
 } // namespace
+
+// The toolkit joins pointer moves that queue up behind slow work; a held
+// stroke takes every sample, and hovering and panning get the joining back.
+TEST(CanvasInput, AHeldStrokeTakesEveryPointerSample)
+{
+    // The X11 platform joins them from its start; the offscreen one does not.
+    test::test_application();
+    bool const joined_before = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, true);
+    for (CanvasTool tool : {CanvasTool::Brush, CanvasTool::Eraser, CanvasTool::Smudge}) {
+        InputFixture f;
+        f.canvas.set_tool(tool);
+        send_mouse(f.canvas, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+        send_mouse(f.canvas, QEvent::MouseMove, QPoint(120, 104), Qt::NoButton, Qt::LeftButton);
+        EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents)) << int(tool);
+        send_mouse(f.canvas, QEvent::MouseButtonRelease, QPoint(130, 104), Qt::LeftButton, Qt::NoButton);
+        EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents)) << int(tool);
+    }
+    // A stroke cut short by losing the focus gives the joining back too.
+    InputFixture f;
+    f.canvas.set_tool(CanvasTool::Brush);
+    send_mouse(f.canvas, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&f.canvas, &out);
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, joined_before);
+}
