@@ -23,7 +23,14 @@ constexpr double fixed_scale = 1099511627776.0; // 2^40
 
 std::int64_t to_fixed(float value)
 {
-    return std::llround(double(value) * fixed_scale);
+    double const scaled = double(value) * fixed_scale;
+    // A float scaled by 2^40 keeps its 24 significant bits, so below 2^52
+    // adding a half is exact and truncation rounds half away from zero as
+    // llround does, without the library call in the blur's inner loop.
+    if (std::fabs(scaled) < 4503599627370496.0) {
+        return std::int64_t(scaled + (scaled >= 0.0 ? 0.5 : -0.5));
+    }
+    return std::llround(scaled);
 }
 
 void box_blur_line(float const* source, std::ptrdiff_t source_step, float* target, std::ptrdiff_t target_step,
@@ -50,6 +57,42 @@ void box_blur_line(float const* source, std::ptrdiff_t source_step, float* targe
         int const leaving = i - radius;
         if (leaving >= 0) {
             sum -= fixed[std::size_t(leaving)];
+        }
+    }
+}
+
+// box_blur_line down every column at once, a row at a time: each column
+// keeps its own running sum, so the pass reads and writes whole rows instead
+// of striding down the plane a column at a time. The sums are the same
+// integers in the same order, so the result is the same to the bit.
+void box_blur_columns(float const* source, float* target, int width, int height, int radius,
+    std::vector<std::int64_t>& sums)
+{
+    std::size_t const row = std::size_t(width);
+    sums.assign(row, 0);
+    auto add_row = [&](int y, int sign) {
+        float const* values = source + std::size_t(y) * row;
+        for (std::size_t x = 0; x < row; ++x) {
+            sums[x] += sign * to_fixed(values[x]);
+        }
+    };
+    int const first_end = std::min(radius, height - 1);
+    for (int y = 0; y <= first_end; ++y) {
+        add_row(y, 1);
+    }
+    for (int i = 0; i < height; ++i) {
+        int const low = std::max(i - radius, 0);
+        int const high = std::min(i + radius, height - 1);
+        double const count = double(std::max(high - low + 1, 1));
+        float* out = target + std::size_t(i) * row;
+        for (std::size_t x = 0; x < row; ++x) {
+            out[x] = float(double(sums[x]) / fixed_scale / count);
+        }
+        if (i + radius + 1 < height) {
+            add_row(i + radius + 1, 1);
+        }
+        if (i - radius >= 0) {
+            add_row(i - radius, -1);
         }
     }
 }
@@ -274,9 +317,7 @@ void box_blur_pass(std::vector<float>& plane, std::vector<float>& scratch, int w
         std::size_t const row = std::size_t(y) * std::size_t(width);
         box_blur_line(plane.data() + row, 1, scratch.data() + row, 1, width, radius, fixed);
     }
-    for (int x = 0; x < width; ++x) {
-        box_blur_line(scratch.data() + x, width, plane.data() + x, width, height, radius, fixed);
-    }
+    box_blur_columns(scratch.data(), plane.data(), width, height, radius, fixed);
 }
 
 void box_blur_passes(std::vector<float>& plane, int width, int height, int radius, int count)
