@@ -51,6 +51,10 @@
         <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
+    </message>
+    <message>
         <source>This Smart Object can only preserve its imported filters</source>
         <translation>このスマートオブジェクトは読み込んだフィルターを保持することしかできません</translation>
     </message>
@@ -4319,6 +4323,10 @@ Open in Generative Upscale...</source>
         <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
+    </message>
+    <message>
         <source>Layer position is locked.</source>
         <translation>レイヤーの位置はロックされています。</translation>
     </message>
@@ -5992,6 +6000,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>Layer pixels are locked.</source>
         <translation>レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
     </message>
     <message>
         <source>Application</source>
