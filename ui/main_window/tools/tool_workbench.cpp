@@ -481,14 +481,6 @@ void ToolWorkbench::inherit_tool_state(CanvasWidget const* from, CanvasWidget* t
     apply_window_tool_state(to);
 }
 
-void ToolWorkbench::selection_mode_changed(SelectionMode mode)
-{
-    if (is_selection_tool(current_tool_)) {
-        memory_.selection_mode_by_tool[static_cast<std::size_t>(static_cast<int>(current_tool_) - 1)] = mode;
-    }
-    update_selection_mode_buttons(mode);
-}
-
 // Brush slots ---------------------------------------------------------------
 
 StoredBrushSettings& ToolWorkbench::active_stored_brush_settings()

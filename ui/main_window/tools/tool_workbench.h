@@ -118,7 +118,6 @@ public:
     void apply_window_tool_state(CanvasWidget* canvas) const;
     // A later canvas starts with the active canvas's stored tool options.
     void inherit_tool_state(CanvasWidget const* from, CanvasWidget* to) const;
-    void selection_mode_changed(SelectionMode mode);
 
     // Brush slots.
     StoredBrushSettings& active_stored_brush_settings();
