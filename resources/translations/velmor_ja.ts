@@ -5994,6 +5994,14 @@ Open in Generative Upscale...</source>
         <translation>レイヤーの透明部分を読み込む</translation>
     </message>
     <message>
+        <source>Selected layer opacity</source>
+        <translation>レイヤーの不透明部分を選択しました</translation>
+    </message>
+    <message>
+        <source>Selected layer mask</source>
+        <translation>レイヤーマスクを選択しました</translation>
+    </message>
+    <message>
         <source>Legacy plug-in</source>
         <translation>旧プラグイン</translation>
     </message>

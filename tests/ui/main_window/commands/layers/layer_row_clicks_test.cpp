@@ -306,6 +306,33 @@ TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
         << "and the mask, white beyond its bounds as well";
 }
 
+TEST_F(LayerRowClicks, ALoadedThumbnailIsAStepThatCtrlZTakesBack)
+{
+    open_rows();
+    auto menu_step = [](char const* name) {
+        window->findChild<QAction*>(QLatin1String(name))->trigger();
+        QCoreApplication::processEvents();
+    };
+    auto undo = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    menu_step("editSelectAllAction");
+    ASSERT_TRUE(click(1, "layerContentThumbnail", Qt::ControlModifier));
+    ASSERT_EQ(canvas()->selection_region().boundingRect(), QRect(0, 0, 16, 16));
+    EXPECT_EQ(last_undo_label(), "Selected layer opacity");
+    undo();
+    EXPECT_EQ(canvas()->selection_region(), QRegion(0, 0, 64, 48)) << "the selection made before";
+    EXPECT_EQ(layer(1).mask()->pixels.pixel(0, 0)[0], 255) << "and nothing else undone";
+
+    menu_step("editDeselectAction");
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ControlModifier));
+    ASSERT_TRUE(canvas()->has_selection());
+    EXPECT_EQ(last_undo_label(), "Selected layer mask");
+    undo();
+    EXPECT_FALSE(canvas()->has_selection());
+}
+
 TEST_F(LayerRowClicks, TheSmartObjectBadgeOpensTheContents)
 {
     open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40), pixel_layer(2, "Sky", Rect{0, 0, 8, 8}, 0, 0, 255)});
