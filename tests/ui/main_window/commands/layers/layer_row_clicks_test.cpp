@@ -306,6 +306,29 @@ TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
         << "and the mask, white beyond its bounds as well";
 }
 
+TEST_F(LayerRowClicks, AnAltPressOnAMaskShowsItAndDragsNoRow)
+{
+    open_rows();
+    QWidget* mask = control(1, "layerMaskThumbnail");
+    QWidget* folder = control(3, "layerRowName");
+    ASSERT_TRUE(mask != nullptr && folder != nullptr);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, window_position_of(*mask));
+    settle();
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::ChannelOnly) << "the press shows the mask";
+    // A drag would run its own loop from the next move on.
+    ASSERT_FALSE(window->layer_list()->drag_selection_locked()) << "and arms no row drag";
+    for (int step = 1; step <= 4; ++step) {
+        QPoint const from = window_position_of(*mask);
+        QTest::mouseMove(window->windowHandle(), from + (window_position_of(*folder) - from) * step / 4);
+    }
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, window_position_of(*folder));
+    settle();
+    ASSERT_EQ(document().layers().size(), 3U);
+    EXPECT_EQ(document().layers()[0].id(), 1U) << "Paint stays where it was";
+    EXPECT_EQ(document().layers()[2].children().size(), 1U) << "and out of the folder";
+    EXPECT_TRUE(layer(2).clipped()) << "the clipping group keeps its base";
+}
+
 TEST_F(LayerRowClicks, ALoadedThumbnailIsAStepThatCtrlZTakesBack)
 {
     open_rows();
