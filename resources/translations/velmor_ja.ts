@@ -4515,6 +4515,10 @@ Open in Generative Upscale...</source>
         <translation>%1 px の境界線を選択しました</translation>
     </message>
     <message>
+        <source>The selection has no edge inside the document, so its border is empty and nothing is selected.</source>
+        <translation>選択範囲の境界線がすべてドキュメントの端にあるため、境界線は空になり、何も選択されていません。</translation>
+    </message>
+    <message>
         <source>Make a selection before growing</source>
         <translation>拡張する前に選択範囲を作成してください</translation>
     </message>

@@ -165,7 +165,11 @@ void CanvasWidget::border_selection(int pixels)
             dilate_region_square(QRegion(bounds).subtracted(selection_region_), pixels, bounds));
         set_selection_from_region(outer.subtracted(inner));
     }
-    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 px border").arg(pixels));
+    // Select All's edges all lie on the document's edge, where no band runs.
+    show_status(selection_region_.isEmpty()
+            ? QCoreApplication::translate("velmor::ui::CanvasWidget",
+                  "The selection has no edge inside the document, so its border is empty and nothing is selected.")
+            : QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 px border").arg(pixels));
     update();
 }
 
@@ -422,8 +426,30 @@ void CanvasWidget::record_selection_history(QString const& label, SelectionSnaps
 void CanvasWidget::run_selection_command(QString const& label, std::function<void()> const& command)
 {
     SelectionSnapshot const before = capture_selection_snapshot();
-    command();
+    // The host shows the step's label as it records it; what the command
+    // itself said ("Selected 20 px border") is the news, so it has the
+    // status bar last.
+    std::function<void(QString)> const host_status = status_callback_;
+    std::optional<QString> said;
+    status_callback_ = [&said, &host_status](QString text) {
+        said = text;
+        if (host_status) {
+            host_status(std::move(text));
+        }
+    };
+    struct RestoreStatus {
+        CanvasWidget& canvas;
+        std::function<void(QString)> const& callback;
+        ~RestoreStatus() { canvas.set_status_callback(callback); }
+    };
+    {
+        RestoreStatus const restore{*this, host_status};
+        command();
+    }
     record_selection_history(label, before, false);
+    if (said) {
+        show_status(*said);
+    }
 }
 
 void CanvasWidget::apply_selection_snapshot(SelectionSnapshot const& snapshot)

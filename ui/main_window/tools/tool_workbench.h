@@ -169,6 +169,11 @@ public:
     // What the window filled in for this family.
     ToolWindowServices const& services() const { return services_; }
 
+protected:
+    // The key of a tool the quick mask keeps out: its action is off, so the
+    // key reaches the window unanswered; it says why there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CanvasWidget* canvas() const;
     void status(QString const& text) const;

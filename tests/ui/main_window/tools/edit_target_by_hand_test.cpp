@@ -30,10 +30,7 @@ protected:
     static void SetUpTestSuite()
     {
         test::WindowSuite<EditTargetByHand>::SetUpTestSuite();
-        window->resize(1280, 860);
-        window->show();
-        QApplication::setActiveWindow(window);
-        (void)QTest::qWaitForWindowActive(window);
+        test::show_active_window(*window, QSize(1280, 860));
     }
     // A white 300 x 200 document with an empty "Paint" layer above its
     // background, active, at 100 %.

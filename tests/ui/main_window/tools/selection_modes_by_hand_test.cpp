@@ -58,10 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         test::WindowSuite<SelectionModesByHand>::SetUpTestSuite();
-        window->resize(1280, 860);
-        window->show();
-        QApplication::setActiveWindow(window);
-        (void)QTest::qWaitForWindowActive(window);
+        test::show_active_window(*window, QSize(1280, 860));
     }
     static CanvasWidget* canvas() { return window->active_canvas(); }
     static QWindow* handle() { return window->windowHandle(); }
