@@ -11,30 +11,44 @@ namespace {
 
 constexpr int radius_limit = 250;
 
-// out[i] is the extreme of in[i .. i + 2 radius] for every window that fits
-// in the n values: the running extremes of blocks of one window's length,
-// taken forwards and backwards, meet in each window (van Herk, Gil and
-// Werman), so the cost does not grow with the radius.
+// Cell i of out is the extreme of cells i .. i + 2 radius of in, for every
+// window that fits in the n cells; a cell is `lanes` bytes side by side (one
+// pixel along a row, a whole row down a column), each lane on its own. The
+// running extremes of blocks of one window's length, taken forwards and
+// backwards, meet in each window (van Herk, Gil and Werman), so the cost
+// does not grow with the radius.
 template <bool Highest>
-void sliding_extreme(std::uint8_t const* in, int n, int radius, std::uint8_t* out, std::vector<std::uint8_t>& forward,
-    std::vector<std::uint8_t>& backward)
+void sliding_extreme(std::uint8_t const* in, int n, std::size_t lanes, int radius, std::uint8_t* out,
+    std::vector<std::uint8_t>& forward, std::vector<std::uint8_t>& backward)
 {
-    auto const pick = [](std::uint8_t a, std::uint8_t b) { return Highest ? std::max(a, b) : std::min(a, b); };
     int const k = 2 * radius + 1;
     if (n < k) {
         return;
     }
-    forward.resize(static_cast<std::size_t>(n));
-    backward.resize(static_cast<std::size_t>(n));
+    auto cell = [lanes](auto* base, int i) { return base + static_cast<std::size_t>(i) * lanes; };
+    auto pick = [lanes](std::uint8_t* to, std::uint8_t const* a, std::uint8_t const* b) {
+        for (std::size_t x = 0; x < lanes; ++x) {
+            to[x] = Highest ? std::max(a[x], b[x]) : std::min(a[x], b[x]);
+        }
+    };
+    forward.resize(static_cast<std::size_t>(n) * lanes);
+    backward.resize(forward.size());
     for (int i = 0; i < n; ++i) {
-        forward[static_cast<std::size_t>(i)] = i % k == 0 ? in[i] : pick(forward[static_cast<std::size_t>(i) - 1], in[i]);
+        if (i % k == 0) {
+            std::copy_n(cell(in, i), lanes, cell(forward.data(), i));
+        } else {
+            pick(cell(forward.data(), i), cell(forward.data(), i - 1), cell(in, i));
+        }
     }
     for (int i = n - 1; i >= 0; --i) {
-        backward[static_cast<std::size_t>(i)]
-            = i % k == k - 1 || i == n - 1 ? in[i] : pick(backward[static_cast<std::size_t>(i) + 1], in[i]);
+        if (i % k == k - 1 || i == n - 1) {
+            std::copy_n(cell(in, i), lanes, cell(backward.data(), i));
+        } else {
+            pick(cell(backward.data(), i), cell(backward.data(), i + 1), cell(in, i));
+        }
     }
     for (int i = 0; i + k <= n; ++i) {
-        out[i] = pick(backward[static_cast<std::size_t>(i)], forward[static_cast<std::size_t>(i + k - 1)]);
+        pick(cell(out, i), cell(backward.data(), i), cell(forward.data(), i + k - 1));
     }
 }
 
@@ -64,20 +78,16 @@ QImage square_extreme(CoverageMask const& mask, QRect area, int radius, QRect bo
     std::vector<std::uint8_t> forward;
     std::vector<std::uint8_t> backward;
     for (int y = 0; y < sh; ++y) {
-        sliding_extreme<Highest>(map.data() + static_cast<std::size_t>(y) * sw, static_cast<int>(sw), radius,
+        sliding_extreme<Highest>(map.data() + static_cast<std::size_t>(y) * sw, static_cast<int>(sw), 1, radius,
             wide.data() + static_cast<std::size_t>(y) * aw, forward, backward);
     }
+    std::vector<std::uint8_t>().swap(map);
+    // Down the columns a whole row at a time, so memory is read in order.
     QImage result(area.size(), QImage::Format_Grayscale8);
-    std::vector<std::uint8_t> column(static_cast<std::size_t>(sh));
-    std::vector<std::uint8_t> kept(static_cast<std::size_t>(area.height()));
-    for (std::size_t x = 0; x < aw; ++x) {
-        for (int y = 0; y < sh; ++y) {
-            column[static_cast<std::size_t>(y)] = wide[static_cast<std::size_t>(y) * aw + x];
-        }
-        sliding_extreme<Highest>(column.data(), sh, radius, kept.data(), forward, backward);
-        for (int y = 0; y < area.height(); ++y) {
-            result.scanLine(y)[x] = kept[static_cast<std::size_t>(y)];
-        }
+    std::vector<std::uint8_t> tall(aw * static_cast<std::size_t>(area.height()));
+    sliding_extreme<Highest>(wide.data(), sh, aw, radius, tall.data(), forward, backward);
+    for (int y = 0; y < area.height(); ++y) {
+        std::copy_n(tall.data() + static_cast<std::size_t>(y) * aw, aw, result.scanLine(y));
     }
     return result;
 }
