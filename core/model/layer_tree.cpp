@@ -142,6 +142,19 @@ bool collect_layer_ancestor_groups(std::vector<Layer> const& layers, unsigned lo
     return false;
 }
 
+bool layer_shown_through_tree(std::vector<Layer> const& layers, unsigned long long id)
+{
+    for (Layer const& layer : layers) {
+        if (layer.id() == id) {
+            return layer.visible();
+        }
+        if (find_layer_in_tree(layer.children(), id) != nullptr) {
+            return layer.visible() && layer_shown_through_tree(layer.children(), id);
+        }
+    }
+    return true;
+}
+
 Layer const* find_layer_in_tree(std::vector<Layer> const& layers, unsigned long long id)
 {
     for (Layer const& layer : layers) {

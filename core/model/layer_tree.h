@@ -46,6 +46,10 @@ void collect_initially_collapsed_layer_groups(std::vector<Layer> const& layers, 
 bool collect_layer_ancestor_groups(std::vector<Layer> const& layers, unsigned long long id,
     std::vector<unsigned long long>& groups);
 
+// Whether the layer shows: its own eye and that of every folder around it
+// are on. An unknown id counts as shown.
+bool layer_shown_through_tree(std::vector<Layer> const& layers, unsigned long long id);
+
 // Finding is not changing: neither form renews any revision. A caller that
 // writes through the result renews the found layer's own revisions.
 Layer const* find_layer_in_tree(std::vector<Layer> const& layers, unsigned long long id);

@@ -51,6 +51,10 @@
         <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
+    </message>
+    <message>
         <source>This Smart Object can only preserve its imported filters</source>
         <translation>このスマートオブジェクトは読み込んだフィルターを保持することしかできません</translation>
     </message>
@@ -4319,6 +4323,10 @@ Open in Generative Upscale...</source>
         <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
+    </message>
+    <message>
         <source>Layer position is locked.</source>
         <translation>レイヤーの位置はロックされています。</translation>
     </message>
@@ -4505,6 +4513,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>Selected %1 px border</source>
         <translation>%1 px の境界線を選択しました</translation>
+    </message>
+    <message>
+        <source>The selection has no edge inside the document, so its border is empty and nothing is selected.</source>
+        <translation>選択範囲の境界線がすべてドキュメントの端にあるため、境界線は空になり、何も選択されていません。</translation>
     </message>
     <message>
         <source>Make a selection before growing</source>
@@ -5986,12 +5998,24 @@ Open in Generative Upscale...</source>
         <translation>レイヤーの透明部分を読み込む</translation>
     </message>
     <message>
+        <source>Selected layer opacity</source>
+        <translation>レイヤーの不透明部分を選択しました</translation>
+    </message>
+    <message>
+        <source>Selected layer mask</source>
+        <translation>レイヤーマスクを選択しました</translation>
+    </message>
+    <message>
         <source>Legacy plug-in</source>
         <translation>旧プラグイン</translation>
     </message>
     <message>
         <source>Layer pixels are locked.</source>
         <translation>レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>The layer is hidden. Show it to edit it.</source>
+        <translation>レイヤーが非表示です。編集するには表示してください。</translation>
     </message>
     <message>
         <source>Application</source>

@@ -660,12 +660,6 @@ public:
         tool_workbench().apply_active_brush_settings_to_canvas(canvas);
     }
     void stash_active_brush_settings(CanvasWidget* canvas) { tool_workbench().stash_active_brush_settings(canvas); }
-    // Keeps `mode` as the current selection tool's mode when the canvas
-    // reports it as its own.
-    void remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode mode)
-    {
-        tool_workbench().selection_mode_changed(mode);
-    }
     // An eyedropper pick shown in the open colour panel when it edits the
     // foreground colour.
     void show_picked_color_in_color_panel(QColor const& color)

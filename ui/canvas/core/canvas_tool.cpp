@@ -31,4 +31,28 @@ QString tool_name(CanvasTool tool)
     return QCoreApplication::translate("QObject", names[static_cast<std::size_t>(value)]);
 }
 
+bool tool_refused_on_mask_targets(CanvasTool tool)
+{
+    switch (tool) {
+    case CanvasTool::Move:
+    case CanvasTool::Marquee:
+    case CanvasTool::EllipticalMarquee:
+    case CanvasTool::Lasso:
+    case CanvasTool::MagneticLasso:
+    case CanvasTool::MagicWand:
+    case CanvasTool::QuickSelect:
+    case CanvasTool::CloneStamp:
+    case CanvasTool::Smudge:
+    case CanvasTool::Type:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString quick_mask_tool_refusal()
+{
+    return QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode");
+}
+
 } // namespace velmor::ui

@@ -33,5 +33,10 @@ enum class CanvasTool : std::int32_t {
 bool is_selection_tool(CanvasTool tool);
 // The translated display name; a value outside the tools is "Tool".
 QString tool_name(CanvasTool tool);
+// The tools that neither the quick mask nor a smart filter's mask can take:
+// they select, move or sample colour pixels rather than paint grey.
+bool tool_refused_on_mask_targets(CanvasTool tool);
+// What such a tool says while the quick mask is on, translated.
+QString quick_mask_tool_refusal();
 
 } // namespace velmor::ui

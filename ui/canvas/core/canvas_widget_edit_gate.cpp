@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/model/layer_tree.h"
 #include "core/model/smart_object_metadata.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,11 @@ bool CanvasWidget::begin_edit(QString const& label)
     }
     if (active_layer_locks_image_pixels()) {
         show_layer_pixels_locked_message();
+        return false;
+    }
+    // Paint on a layer nobody sees would turn up unasked when it is shown.
+    if (Layer const* layer = active_layer(); layer != nullptr && !layer_shown_through_tree(document_->layers(), layer->id())) {
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The layer is hidden. Show it to edit it."));
         return false;
     }
     if (edit_target_ == LayerEditTarget::LayerMask) {

@@ -68,10 +68,15 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     clear_pending_warp();
     std::optional<std::uint64_t> kept_channel;
     std::optional<LayerEditTarget> kept_component;
+    // The layer whose mask is being painted: an undo or redo must not send
+    // the next stroke to that layer's pixels.
+    std::optional<std::uint64_t> kept_mask_layer;
     MaskDisplayMode const kept_mode = mask_display_mode_;
     if (history_restore) {
         if (edit_target_ == LayerEditTarget::DocumentChannel && edit_channel_id_ != 0) {
             kept_channel = edit_channel_id_;
+        } else if (editing_layer_mask()) {
+            kept_mask_layer = document_->active_layer_id();
         } else if (is_component_target(edit_target_)) {
             kept_component = edit_target_;
         }
@@ -110,6 +115,12 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
         edit_target_ = LayerEditTarget::DocumentChannel;
         edit_channel_id_ = *kept_channel;
         mask_display_mode_ = kept_mode == MaskDisplayMode::Off ? MaskDisplayMode::ChannelOnly : kept_mode;
+    } else if (kept_mask_layer && document_ != nullptr && document_->active_layer_id() == kept_mask_layer) {
+        Layer const* layer = active_layer();
+        if (layer != nullptr && layer->mask().has_value()) {
+            edit_target_ = LayerEditTarget::LayerMask;
+            mask_display_mode_ = kept_mode;
+        }
     } else if (kept_component) {
         edit_target_ = *kept_component;
         mask_display_mode_ = MaskDisplayMode::ChannelOnly;

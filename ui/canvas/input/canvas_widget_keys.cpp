@@ -195,10 +195,14 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         }
         begin_processing_operation(QString());
         tick_processing_operation();
+        std::optional<QRectF> const frame_before = move_transform_controls_rect();
         QRegion const region = move_active_layer_by(*offset);
         if (!region.isEmpty()) {
             document_changed_effect_bounds(region);
         }
+        // The Move tool's frame and handles reach past the layer and the
+        // document, where the change's repaint does not.
+        update_move_transform_controls_dirty(frame_before);
         end_processing_operation();
         return;
     }

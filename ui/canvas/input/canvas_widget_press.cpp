@@ -16,27 +16,6 @@ bool pans_with_any_tool(Qt::MouseButtons buttons)
     return (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
 }
 
-// The tools that neither the quick mask nor a smart filter's mask can take:
-// they select, move or sample colour pixels rather than paint grey.
-bool refused_on_mask_targets(CanvasTool tool)
-{
-    switch (tool) {
-    case CanvasTool::Move:
-    case CanvasTool::Marquee:
-    case CanvasTool::EllipticalMarquee:
-    case CanvasTool::Lasso:
-    case CanvasTool::MagneticLasso:
-    case CanvasTool::MagicWand:
-    case CanvasTool::QuickSelect:
-    case CanvasTool::CloneStamp:
-    case CanvasTool::Smudge:
-    case CanvasTool::Type:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool refused_on_channel_view(CanvasTool tool)
 {
     return tool == CanvasTool::Move || tool == CanvasTool::CloneStamp || tool == CanvasTool::Smudge
@@ -172,11 +151,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     QPoint const document_point = document_position(point);
     QPointF const document_point_f = document_position_f(event->position());
     CanvasTool const t = effective_tool_for_input();
-    if (button == Qt::LeftButton && quick_mask_.active && refused_on_mask_targets(t)) {
-        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
+    if (button == Qt::LeftButton && quick_mask_.active && tool_refused_on_mask_targets(t)) {
+        show_status(quick_mask_tool_refusal());
         return;
     }
-    if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_mask_targets(t)) {
+    if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && tool_refused_on_mask_targets(t)) {
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return;
     }
@@ -322,11 +301,11 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     bool const left = event->button() == Qt::LeftButton;
-    if (left && quick_mask_.active && refused_on_mask_targets(tool_)) {
-        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
+    if (left && quick_mask_.active && tool_refused_on_mask_targets(tool_)) {
+        show_status(quick_mask_tool_refusal());
         return;
     }
-    if (left && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_mask_targets(tool_)) {
+    if (left && edit_target_ == LayerEditTarget::SmartFilterMask && tool_refused_on_mask_targets(tool_)) {
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return;
     }

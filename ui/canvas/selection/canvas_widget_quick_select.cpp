@@ -177,7 +177,14 @@ void CanvasWidget::finish_quick_select_stroke()
     record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Quick Select"), s.edit_base, false);
     s.edit_base = SelectionSnapshot{};
     if (s.combine_mode == SelectionMode::New && !selection_region_.isEmpty()) {
-        set_selection_mode(SelectionMode::Add);
+        // Only Quick Select's own slot: the tool active now may be another.
+        s.tool_modes[static_cast<std::size_t>(CanvasTool::QuickSelect) - 1] = SelectionMode::Add;
+        s.quick_select_switched_itself = true;
+        if (tool_ == CanvasTool::QuickSelect) {
+            s.current_mode = SelectionMode::Add;
+            update_tool_cursor();
+            notify_selection_mode_changed();
+        }
     }
     update();
 }

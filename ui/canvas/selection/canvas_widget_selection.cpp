@@ -86,6 +86,9 @@ void CanvasWidget::set_selection_mode(SelectionMode mode)
     if (int const slot = selection_tool_slot(tool_); slot >= 0) {
         selection_tools_.tool_modes[static_cast<std::size_t>(slot)] = mode;
     }
+    if (tool_ == CanvasTool::QuickSelect) {
+        selection_tools_.quick_select_switched_itself = false;
+    }
     update_tool_cursor();
     notify_selection_mode_changed();
 }
@@ -101,6 +104,14 @@ void CanvasWidget::set_selection_mode_for_tool(CanvasTool tool, SelectionMode mo
     int const slot = selection_tool_slot(tool);
     if (slot < 0) {
         return;
+    }
+    if (tool == CanvasTool::QuickSelect) {
+        // The remembered New is what the tool had before its own switch.
+        if (selection_tools_.quick_select_switched_itself && mode == SelectionMode::New) {
+            mode = SelectionMode::Add;
+        } else {
+            selection_tools_.quick_select_switched_itself = false;
+        }
     }
     selection_tools_.tool_modes[static_cast<std::size_t>(slot)] = mode;
     if (tool == tool_) {

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/selection_geometry.h"
+#include "ui/canvas/selection/soft_selection_bands.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +86,19 @@ bool colour_matches(uchar const* pixel, std::array<int, 4> const& reference, lon
     return distance <= limit;
 }
 
+// A feathered selection's coverage, or a null image for a hard-edged one.
+CoverageMask soft_selection(CanvasWidget const& canvas)
+{
+    return {canvas.selection_mask(), canvas.selection_mask_rect()};
+}
+
+// A feathered result stays feathered: its region is every pixel it covers.
+void set_selection_from_coverage(CanvasWidget& canvas, CoverageMask const& coverage)
+{
+    canvas.set_selection_from_mask(
+        region_from_mask_threshold(coverage.image, coverage.rect, 1), coverage.rect, coverage.image);
+}
+
 bool snapshots_equal(SelectionSnapshot const& a, SelectionSnapshot const& b)
 {
     if (a.region != b.region || a.mask_rect != b.mask_rect || a.mask != b.mask) {
@@ -110,7 +124,11 @@ void CanvasWidget::expand_selection(int pixels)
         return;
     }
     QRect const bounds(0, 0, document_->width(), document_->height());
-    set_selection_from_region(dilate_region_square(selection_region_, pixels, bounds));
+    if (!selection_mask().isNull()) { // feathered
+        set_selection_from_coverage(*this, expanded_coverage(soft_selection(*this), pixels, bounds));
+    } else {
+        set_selection_from_region(dilate_region_square(selection_region_, pixels, bounds));
+    }
     show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Expanded selection by %1 px").arg(pixels));
     update();
 }
@@ -122,9 +140,13 @@ void CanvasWidget::contract_selection(int pixels)
     }
     int const d = std::min(pixels, band_limit);
     QRect const bounds(0, 0, document_->width(), document_->height());
-    QRect const outer = bounds.adjusted(-d, -d, d, d);
-    QRegion const outside = QRegion(outer).subtracted(selection_region_);
-    set_selection_from_region(QRegion(bounds).subtracted(dilate_region_square(outside, d, outer)));
+    if (!selection_mask().isNull()) { // feathered
+        set_selection_from_coverage(*this, contracted_coverage(soft_selection(*this), d, bounds));
+    } else {
+        QRect const outer = bounds.adjusted(-d, -d, d, d);
+        QRegion const outside = QRegion(outer).subtracted(selection_region_);
+        set_selection_from_region(QRegion(bounds).subtracted(dilate_region_square(outside, d, outer)));
+    }
     show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Contracted selection by %1 px").arg(d));
     update();
 }
@@ -135,11 +157,19 @@ void CanvasWidget::border_selection(int pixels)
         return;
     }
     QRect const bounds(0, 0, document_->width(), document_->height());
-    QRegion const outer = dilate_region_square(selection_region_, pixels, bounds);
-    QRegion const inner
-        = QRegion(bounds).subtracted(dilate_region_square(QRegion(bounds).subtracted(selection_region_), pixels, bounds));
-    set_selection_from_region(outer.subtracted(inner));
-    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 px border").arg(pixels));
+    if (!selection_mask().isNull()) { // feathered
+        set_selection_from_coverage(*this, border_coverage(soft_selection(*this), pixels, bounds));
+    } else {
+        QRegion const outer = dilate_region_square(selection_region_, pixels, bounds);
+        QRegion const inner = QRegion(bounds).subtracted(
+            dilate_region_square(QRegion(bounds).subtracted(selection_region_), pixels, bounds));
+        set_selection_from_region(outer.subtracted(inner));
+    }
+    // Select All's edges all lie on the document's edge, where no band runs.
+    show_status(selection_region_.isEmpty()
+            ? QCoreApplication::translate("velmor::ui::CanvasWidget",
+                  "The selection has no edge inside the document, so its border is empty and nothing is selected.")
+            : QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 px border").arg(pixels));
     update();
 }
 
@@ -396,8 +426,30 @@ void CanvasWidget::record_selection_history(QString const& label, SelectionSnaps
 void CanvasWidget::run_selection_command(QString const& label, std::function<void()> const& command)
 {
     SelectionSnapshot const before = capture_selection_snapshot();
-    command();
+    // The host shows the step's label as it records it; what the command
+    // itself said ("Selected 20 px border") is the news, so it has the
+    // status bar last.
+    std::function<void(QString)> const host_status = status_callback_;
+    std::optional<QString> said;
+    status_callback_ = [&said, &host_status](QString text) {
+        said = text;
+        if (host_status) {
+            host_status(std::move(text));
+        }
+    };
+    struct RestoreStatus {
+        CanvasWidget& canvas;
+        std::function<void(QString)> const& callback;
+        ~RestoreStatus() { canvas.set_status_callback(callback); }
+    };
+    {
+        RestoreStatus const restore{*this, host_status};
+        command();
+    }
     record_selection_history(label, before, false);
+    if (said) {
+        show_status(*said);
+    }
 }
 
 void CanvasWidget::apply_selection_snapshot(SelectionSnapshot const& snapshot)

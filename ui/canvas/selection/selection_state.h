@@ -49,6 +49,9 @@ struct SelectionToolState {
 
     SelectionMode current_mode = SelectionMode::New;
     std::array<SelectionMode, 6> tool_modes{};
+    // Quick Select's Add came from its own first stroke, not from the person;
+    // the window's remembered New does not undo it.
+    bool quick_select_switched_itself = false;
     SelectionMode combine_mode = SelectionMode::New;
 
     MarqueeStyle marquee_style = MarqueeStyle::Normal;

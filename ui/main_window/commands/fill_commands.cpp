@@ -110,8 +110,14 @@ bool edit_mask_like_target(WindowServices& window, CanvasWidget& canvas, TargetE
     case EditCommandTarget::locked_layer:
         window.show_status(WindowTexts::tr("Layer pixels are locked."));
         return true;
-    case EditCommandTarget::document_channel:
     case EditCommandTarget::layer_mask:
+        if (!edit.clear && window.document().active_layer_id()
+            && layer_id_hidden(window.document(), *window.document().active_layer_id())) {
+            window.show_status(WindowTexts::tr("The layer is hidden. Show it to edit it."));
+            return true;
+        }
+        break;
+    case EditCommandTarget::document_channel:
         break;
     case EditCommandTarget::layer_pixels:
         return false;
@@ -204,6 +210,10 @@ void DocumentCommands::fill_active_layer_with_color(QColor color, QString label)
     LayerFillPlan const plan = plan_layer_fill(services_.document(), ids);
     if (plan.refusal == LayerFillRefusal::all_locked) {
         services_.show_status(WindowTexts::tr("Layer pixels are locked."));
+        return;
+    }
+    if (plan.refusal == LayerFillRefusal::all_hidden) {
+        services_.show_status(WindowTexts::tr("The layer is hidden. Show it to edit it."));
         return;
     }
     if (plan.refusal == LayerFillRefusal::no_pixel_layer) {
@@ -337,6 +347,10 @@ void DocumentCommands::stroke_selection()
     }
     if (layer_id_locks_image_pixels(active)) {
         services_.show_status(WindowTexts::tr("Layer pixels are locked."));
+        return;
+    }
+    if (layer_id_hidden(services_.document(), active)) {
+        services_.show_status(WindowTexts::tr("The layer is hidden. Show it to edit it."));
         return;
     }
     ProcessingScope processing(canvas);

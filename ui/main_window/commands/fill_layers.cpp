@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmor::ui {
 
@@ -38,7 +39,14 @@ LayerFillPlan plan_layer_fill(Document const& document, std::vector<std::uint64_
         plan.refusal = LayerFillRefusal::all_locked;
         return plan;
     }
-    for (std::uint64_t id : unlocked) {
+    std::vector<std::uint64_t> shown;
+    std::copy_if(unlocked.begin(), unlocked.end(), std::back_inserter(shown),
+        [&](std::uint64_t id) { return !layer_id_hidden(document, id); });
+    if (shown.empty()) {
+        plan.refusal = LayerFillRefusal::all_hidden;
+        return plan;
+    }
+    for (std::uint64_t id : shown) {
         Layer const* layer = find_layer_in_tree(document.layers(), id);
         if (layer != nullptr && layer->kind() == LayerKind::pixel && !layer_is_text(*layer)
             && !layer_is_smart_object(*layer)) {

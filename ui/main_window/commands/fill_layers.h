@@ -22,16 +22,17 @@ enum class LayerFillRefusal {
     none,
     no_layers,         // nothing selected and no active layer: the command does nothing
     all_locked,        // "Layer pixels are locked."
+    all_hidden,        // every unlocked one is hidden: "The layer is hidden. Show it to edit it."
     no_pixel_layer,    // only text, smart objects or non-pixel layers named
 };
 
 struct LayerFillPlan {
     LayerFillRefusal refusal = LayerFillRefusal::none;
-    std::vector<std::uint64_t> targets; // unlocked plain pixel layers, in the ids' order
+    std::vector<std::uint64_t> targets; // unlocked, shown plain pixel layers, in the ids' order
 };
 
-// Which of the named layers a fill paints: locked layers among others are
-// skipped, text layers and smart objects never painted.
+// Which of the named layers a fill paints: locked and hidden layers among
+// others are skipped, text layers and smart objects never painted.
 LayerFillPlan plan_layer_fill(Document const& document, std::vector<std::uint64_t> const& ids);
 
 // Fills each target over the selection's bounding rectangle, or over its own

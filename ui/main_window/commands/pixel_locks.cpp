@@ -1,6 +1,7 @@
 #include "ui/main_window/commands/pixel_locks.h"
 
 #include "core/model/layer_locks.h"
+#include "core/model/layer_tree.h"
 
 namespace velmor::ui {
 
@@ -12,6 +13,11 @@ bool layer_id_locks_image_pixels(Document const& document, std::uint64_t id)
 bool layer_id_locks_position(Document const& document, std::uint64_t id)
 {
     return (layer_effective_lock_flags(document.layers(), id) & layer_lock_position) != 0;
+}
+
+bool layer_id_hidden(Document const& document, std::uint64_t id)
+{
+    return !layer_shown_through_tree(document.layers(), id);
 }
 
 std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(Document const& document,

@@ -12,6 +12,9 @@ namespace velmor::ui {
 // locked.
 bool layer_id_locks_image_pixels(Document const& document, std::uint64_t id);
 bool layer_id_locks_position(Document const& document, std::uint64_t id);
+// A hidden layer (its own eye or a folder's off) takes no pixel edit either:
+// the person would not see it happen.
+bool layer_id_hidden(Document const& document, std::uint64_t id);
 // The ids whose pixels are not locked, in their given order.
 std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(Document const& document,
     std::vector<std::uint64_t> const& ids);

@@ -112,6 +112,10 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
         target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return;
     }
+    if (layer_id_hidden(document, target.layer_id)) {
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "The layer is hidden. Show it to edit it.")));
+        return;
+    }
     if (layer_is_smart_object(*layer)) {
         std::string const reason = smart_object_lock_reason(*layer);
         SmartFilterStack const* stack = layer->smart_filter_stack();

@@ -74,6 +74,10 @@ Layer* adjustable_layer(AdjustmentCommandTarget const& target, bool refuse_locke
         target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return nullptr;
     }
+    if (refuse_locked_pixels && layer_id_hidden(*target.document(), target.layer_id)) {
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "The layer is hidden. Show it to edit it.")));
+        return nullptr;
+    }
     return layer;
 }
 

@@ -186,6 +186,10 @@ void AdjustmentWorkbench::visual_filter_gallery()
         target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return;
     }
+    if (layer_id_hidden(document, target.layer_id)) {
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "The layer is hidden. Show it to edit it.")));
+        return;
+    }
 
     auto show = std::make_shared<GalleryCanvasShow>();
     show->target = target;

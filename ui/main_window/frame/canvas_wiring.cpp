@@ -47,12 +47,15 @@ void MainWindow::configure_canvas(CanvasWidget* canvas)
             }
         });
     });
-    canvas->set_selection_mode_changed_callback([this, bound, is_active](SelectionMode mode) {
+    canvas->set_selection_mode_changed_callback([this, is_active](SelectionMode mode) {
         if (!is_active()) {
             return;
         }
+        // Only the buttons follow: a tool's remembered mode changes by the
+        // person's own choice (the mode buttons), never by a held Shift or
+        // Alt, Quick Select's own switch to Add, or a canvas that reports its
+        // tool before the window's has caught up.
         update_selection_mode_buttons(mode);
-        remember_selection_mode_for_current_tool(*bound, mode);
     });
     canvas->set_color_picked_callback([this, bound](QColor const& color) {
         if (bound.isNull()) {

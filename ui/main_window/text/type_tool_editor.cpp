@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,6 +103,17 @@ Document* TypeToolEditor::document() const
 void TypeToolEditor::status(QString const& text) const
 {
     window_services_.show_status(text);
+}
+
+void TypeToolEditor::clear_stale_history_status() const
+{
+    // An undo or redo of the text says so until the next keystroke; a step
+    // of the text history sets it again after the change it made.
+    QString const shown = window_.statusBar()->currentMessage();
+    if (shown == QCoreApplication::translate("velmor::ui::MainWindow", "Undo")
+        || shown == QCoreApplication::translate("velmor::ui::MainWindow", "Redo")) {
+        window_.statusBar()->clearMessage();
+    }
 }
 
 void TypeToolEditor::refresh_layers() const
@@ -318,6 +330,8 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     install_edit_endings(editor);
     refresh_options_bar();
     window_services_.update_undo_redo_actions();
+    // What the status bar said belonged to an edit or a step before this one.
+    window_.statusBar()->clearMessage();
 }
 
 void TypeToolEditor::connect_editor(QTextEdit* editor)
@@ -329,6 +343,7 @@ void TypeToolEditor::connect_editor(QTextEdit* editor)
         if (!self || !guarded) {
             return;
         }
+        clear_stale_history_status();
         mark_text_editor_changed(guarded);
         if (!guarded->property("velmor.relayoutingTextEditor").toBool()) {
             relayout_text_editor(guarded, true);

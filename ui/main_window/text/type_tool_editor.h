@@ -142,6 +142,8 @@ private:
     CanvasWidget* canvas() const;
     Document* document() const;
     void status(QString const& text) const;
+    // Clears an Undo or Redo of the text once the person types on.
+    void clear_stale_history_status() const;
     void refresh_layers() const;
     void refresh_options_bar() const;
     void refresh_text_color_button() const;

@@ -18,6 +18,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPushButton>
@@ -148,6 +149,7 @@ void ToolWorkbench::create_tool_palette()
     palette_ = build_tool_palette(window_, hooks);
     connect(palette_.group, &QActionGroup::triggered, this,
         [this](QAction* action) { guarded([this, action] { tool_triggered(action); }); });
+    window_.installEventFilter(this);
     connect(palette_.primary_color_button, &QPushButton::clicked, this, [this] { choose_primary_color(); });
     connect(palette_.secondary_color_button, &QPushButton::clicked, this, [this] { choose_secondary_color(); });
     connect(palette_.swap_colors_action, &QAction::triggered, this, [this] { swap_colors(); });
@@ -195,6 +197,25 @@ void ToolWorkbench::tool_triggered(QAction* action)
     refresh_options_bar();
     document_info();
     status(tool_name(tool));
+}
+
+bool ToolWorkbench::eventFilter(QObject* watched, QEvent* event)
+{
+    CanvasWidget const* active = canvas();
+    if (watched != &window_ || event->type() != QEvent::KeyPress || palette_.group == nullptr || active == nullptr
+        || !active->quick_mask_active()) {
+        return false;
+    }
+    auto const* key = static_cast<QKeyEvent const*>(event);
+    QKeySequence const pressed(key->keyCombination());
+    for (QAction const* action : palette_.group->actions()) {
+        auto const tool = static_cast<CanvasTool>(action->data().toInt());
+        if (!action->isEnabled() && tool_refused_on_mask_targets(tool) && action->shortcuts().contains(pressed)) {
+            status(quick_mask_tool_refusal());
+            return true;
+        }
+    }
+    return false;
 }
 
 void ToolWorkbench::set_current_tool(CanvasTool tool)
@@ -479,14 +500,6 @@ void ToolWorkbench::inherit_tool_state(CanvasWidget const* from, CanvasWidget* t
         inherit_tool_settings(*from, *to);
     }
     apply_window_tool_state(to);
-}
-
-void ToolWorkbench::selection_mode_changed(SelectionMode mode)
-{
-    if (is_selection_tool(current_tool_)) {
-        memory_.selection_mode_by_tool[static_cast<std::size_t>(static_cast<int>(current_tool_) - 1)] = mode;
-    }
-    update_selection_mode_buttons(mode);
 }
 
 // Brush slots ---------------------------------------------------------------

@@ -118,7 +118,6 @@ public:
     void apply_window_tool_state(CanvasWidget* canvas) const;
     // A later canvas starts with the active canvas's stored tool options.
     void inherit_tool_state(CanvasWidget const* from, CanvasWidget* to) const;
-    void selection_mode_changed(SelectionMode mode);
 
     // Brush slots.
     StoredBrushSettings& active_stored_brush_settings();
@@ -169,6 +168,11 @@ public:
 
     // What the window filled in for this family.
     ToolWindowServices const& services() const { return services_; }
+
+protected:
+    // The key of a tool the quick mask keeps out: its action is off, so the
+    // key reaches the window unanswered; it says why there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CanvasWidget* canvas() const;

@@ -707,12 +707,23 @@ bool LayerListWidget::handle_mouse_event(QWidget* source, QMouseEvent* event)
             return false;
         }
         auto const target = ctrl_click_target(hit, p);
+        bool const mask_thumbnail
+            = target && (*target == LayerCtrlClickTarget::Mask || *target == LayerCtrlClickTarget::SmartFilterMask);
         if (modifiers.testFlag(Qt::ShiftModifier)) {
-            if (target && (*target == LayerCtrlClickTarget::Mask || *target == LayerCtrlClickTarget::SmartFilterMask)
-                && thumbnail_click_callback) {
+            if (mask_thumbnail && thumbnail_click_callback) {
                 thumbnail_click_callback(hit, *target, modifiers);
             } else {
                 select_range_to_item(hit);
+            }
+            return true;
+        }
+        // Alt on a mask shows the mask: the press is a click, never the
+        // start of a row drag that would move the layer.
+        if (modifiers.testFlag(Qt::AltModifier) && mask_thumbnail) {
+            set_single_drag_item(hit);
+            clear_press_state();
+            if (thumbnail_click_callback) {
+                thumbnail_click_callback(hit, *target, modifiers);
             }
             return true;
         }

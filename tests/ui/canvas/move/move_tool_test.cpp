@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QRegion>
 
 #include <cstring>
@@ -190,6 +191,47 @@ TEST(MoveTool, ArrowKeysNudgeTheMovableLayers)
     send_key(f.canvas, Qt::Key_Right);
     EXPECT_EQ(f.statuses.last(), "Layer position is locked.");
     EXPECT_EQ(f.canvas.render_cache_image(), qimage_from_document(f.document, true));
+}
+
+// Records the area every paint of a widget covers.
+struct PaintedArea : QObject {
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST(MoveTool, ANudgeRedrawsTheTransformFrameWhereItWasAndWhereItIsBeyondTheDocument)
+{
+    // The layer reaches past the document's right edge, so does its frame.
+    MoveFixture f;
+    f.top().set_bounds(Rect{270, 20, 50, 50});
+    f.canvas.set_zoom_centered(1.0);
+    f.canvas.document_changed();
+    f.canvas.set_show_transform_controls(true);
+    QCoreApplication::processEvents();
+    // The frame's pen, its handles and the rotation handle above it.
+    auto frame_area = [&] {
+        std::optional<QRectF> const box = f.canvas.move_transform_controls_rect();
+        EXPECT_TRUE(box.has_value());
+        return box ? f.canvas.widget_rect_for_document_rect(*box).toAlignedRect().adjusted(-5, -37, 5, 5) : QRect();
+    };
+    QRect const before = frame_area();
+    PaintedArea painted;
+    f.canvas.installEventFilter(&painted);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up}) {
+        send_key(f.canvas, key, Qt::ShiftModifier);
+    }
+    QCoreApplication::processEvents();
+    f.canvas.removeEventFilter(&painted);
+    ASSERT_EQ(f.top().bounds(), (Rect{260, 10, 50, 50}));
+    QRect const after = frame_area();
+    EXPECT_EQ(QRegion(before).subtracted(painted.area), QRegion()) << "the old frame is painted over";
+    EXPECT_EQ(QRegion(after).subtracted(painted.area), QRegion()) << "the new one is drawn, also beyond the document";
 }
 
 TEST(MoveTool, AFailedSmartObjectRenderRestoresTheDocumentWithoutAStep)

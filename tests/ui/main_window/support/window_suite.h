@@ -6,6 +6,9 @@
 #include "tests/support/qt_test_application.h"
 #include "ui/main_window/main_window.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace velmor::test {
@@ -27,5 +30,15 @@ protected:
 
     static inline ui::MainWindow* window = nullptr;
 };
+
+// Shows the window at that size and makes it the active one, so shortcuts
+// and the menu bar take the keys a case sends.
+inline void show_active_window(ui::MainWindow& window, QSize size)
+{
+    window.resize(size);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    (void)QTest::qWaitForWindowActive(&window);
+}
 
 } // namespace velmor::test

@@ -351,8 +351,9 @@ void LayerCommands::show_layer_context_menu(QPoint const& pos)
         [this](bool checked) { set_active_layer_lock_all(checked); });
     entries.add(&menu, tr("Load Layer Transparency"), active && canvas() != nullptr,
         [this, id = active ? facts.active->id() : 0U](bool) {
-            if (canvas() != nullptr) {
-                canvas()->select_layer_opaque_pixels(id);
+            if (CanvasWidget* view = canvas()) {
+                view->run_selection_command(
+                    tr("Selected layer opacity"), [view, id] { view->select_layer_opaque_pixels(id); });
             }
         });
 

@@ -107,12 +107,14 @@ void LayerCommands::load_layer_thumbnail_as_selection(QListWidgetItem* item, Lay
         return;
     }
     std::uint64_t const id = item->data(layer_id_role).toULongLong();
+    // A step of its own, as the Select menu's, so Ctrl+Z gives the earlier
+    // selection back.
     switch (target) {
     case LayerCtrlClickTarget::Content:
-        view->select_layer_opaque_pixels(id);
+        view->run_selection_command(tr("Selected layer opacity"), [view, id] { view->select_layer_opaque_pixels(id); });
         return;
     case LayerCtrlClickTarget::Mask:
-        view->select_layer_mask_pixels(id);
+        view->run_selection_command(tr("Selected layer mask"), [view, id] { view->select_layer_mask_pixels(id); });
         return;
     case LayerCtrlClickTarget::SmartFilterMask: {
         Document const& doc = std::as_const(services_.document());

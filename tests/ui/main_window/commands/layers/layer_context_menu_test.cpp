@@ -207,6 +207,18 @@ TEST_F(LayerContextMenuTest, EntriesRunTheirCommandsOnTheClickedLayer)
     EXPECT_EQ(document().find_layer(1), nullptr);
 }
 
+TEST_F(LayerContextMenuTest, LoadLayerTransparencyIsAStepThatUndoGivesBack)
+{
+    open_layers({plain(1, "Bottom"), plain(2, "Top")});
+    QRegion const earlier(QRect(20, 20, 30, 10));
+    canvas()->run_selection_command("Rectangular Marquee", [] { canvas()->set_selection_from_region(QRegion(20, 20, 30, 10)); });
+    right_click(row_position(2), "Load Layer Transparency");
+    ASSERT_EQ(canvas()->selection_region(), QRegion(0, 0, 16, 16));
+    EXPECT_EQ(last_undo_label(), "Selected layer opacity");
+    window->undo();
+    EXPECT_EQ(canvas()->selection_region(), earlier);
+}
+
 TEST_F(LayerContextMenuTest, ClickingBelowTheRowsActsOnTheActiveLayer)
 {
     open_layers({plain(1, "Bottom"), plain(2, "Top")});

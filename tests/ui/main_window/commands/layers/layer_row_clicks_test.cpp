@@ -306,6 +306,56 @@ TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
         << "and the mask, white beyond its bounds as well";
 }
 
+TEST_F(LayerRowClicks, AnAltPressOnAMaskShowsItAndDragsNoRow)
+{
+    open_rows();
+    QWidget* mask = control(1, "layerMaskThumbnail");
+    QWidget* folder = control(3, "layerRowName");
+    ASSERT_TRUE(mask != nullptr && folder != nullptr);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, window_position_of(*mask));
+    settle();
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::ChannelOnly) << "the press shows the mask";
+    // A drag would run its own loop from the next move on.
+    ASSERT_FALSE(window->layer_list()->drag_selection_locked()) << "and arms no row drag";
+    for (int step = 1; step <= 4; ++step) {
+        QPoint const from = window_position_of(*mask);
+        QTest::mouseMove(window->windowHandle(), from + (window_position_of(*folder) - from) * step / 4);
+    }
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, window_position_of(*folder));
+    settle();
+    ASSERT_EQ(document().layers().size(), 3U);
+    EXPECT_EQ(document().layers()[0].id(), 1U) << "Paint stays where it was";
+    EXPECT_EQ(document().layers()[2].children().size(), 1U) << "and out of the folder";
+    EXPECT_TRUE(layer(2).clipped()) << "the clipping group keeps its base";
+}
+
+TEST_F(LayerRowClicks, ALoadedThumbnailIsAStepThatCtrlZTakesBack)
+{
+    open_rows();
+    auto menu_step = [](char const* name) {
+        window->findChild<QAction*>(QLatin1String(name))->trigger();
+        QCoreApplication::processEvents();
+    };
+    auto undo = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    menu_step("editSelectAllAction");
+    ASSERT_TRUE(click(1, "layerContentThumbnail", Qt::ControlModifier));
+    ASSERT_EQ(canvas()->selection_region().boundingRect(), QRect(0, 0, 16, 16));
+    EXPECT_EQ(last_undo_label(), "Selected layer opacity");
+    undo();
+    EXPECT_EQ(canvas()->selection_region(), QRegion(0, 0, 64, 48)) << "the selection made before";
+    EXPECT_EQ(layer(1).mask()->pixels.pixel(0, 0)[0], 255) << "and nothing else undone";
+
+    menu_step("editDeselectAction");
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ControlModifier));
+    ASSERT_TRUE(canvas()->has_selection());
+    EXPECT_EQ(last_undo_label(), "Selected layer mask");
+    undo();
+    EXPECT_FALSE(canvas()->has_selection());
+}
+
 TEST_F(LayerRowClicks, TheSmartObjectBadgeOpensTheContents)
 {
     open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40), pixel_layer(2, "Sky", Rect{0, 0, 8, 8}, 0, 0, 255)});
