@@ -6158,6 +6158,54 @@ Open in Generative Upscale...</source>
         <translation>%1 はすでに開いています</translation>
     </message>
     <message>
+        <source>File Changed on Disk</source>
+        <translation>ディスク上でファイルが変更されました</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk by another program since it was opened here. Reload it and lose the changes made in this tab, or keep the tab as it is?</source>
+        <translation>%1 はここで開いた後、別のプログラムによってディスク上で変更されました。読み込み直してこのタブでの変更を破棄しますか、それともタブをこのまま残しますか?</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>読み込み直す</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>このまま残す</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk by another program since it was opened or saved here. Overwrite it with this document?</source>
+        <translation>%1 はここで開くか保存した後、別のプログラムによってディスク上で変更されました。このドキュメントで上書きしますか?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>File Is Open in Another Tab</source>
+        <translation>ファイルは別のタブで開いています</translation>
+    </message>
+    <message>
+        <source>%1 is open in another tab, which has unsaved changes. Save over the file anyway? The other tab keeps its changes but no longer belongs to the file.</source>
+        <translation>%1 は未保存の変更がある別のタブで開いています。それでもこのファイルに上書き保存しますか?もう一方のタブは変更を残しますが、このファイルとの関連はなくなります。</translation>
+    </message>
+    <message>
+        <source>%1 is open in another tab. Save over the file anyway? The other tab will be closed.</source>
+        <translation>%1 は別のタブで開いています。それでもこのファイルに上書き保存しますか?もう一方のタブは閉じられます。</translation>
+    </message>
+    <message>
+        <source>%1 kept its changes; the file on disk is newer</source>
+        <translation>%1 の変更を残しました。ディスク上のファイルの方が新しくなっています</translation>
+    </message>
+    <message>
+        <source>Read %1 again: it had changed on disk</source>
+        <translation>%1 はディスク上で変更されていたため読み込み直しました</translation>
+    </message>
+    <message>
         <source>Untitled.psd</source>
         <translation>名称未設定.psd</translation>
     </message>
