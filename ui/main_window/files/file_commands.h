@@ -109,6 +109,10 @@ public:
     void open_document_paths(QList<QString> const& paths);
     // Opens each non-empty path, made absolute, in order.
     void open_command_line_files(QList<QString> const& paths);
+    // The files a start of the program names: opened as above, and once one
+    // of them opened, the window's first document goes while it is still
+    // the untouched new document, so only the files are open.
+    void open_files_at_start(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
     // opens the paths.
     void activate_for_second_instance(QList<QString> const& paths);

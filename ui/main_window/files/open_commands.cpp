@@ -176,6 +176,25 @@ void FileCommands::open_command_line_files(QList<QString> const& paths)
     open_document_paths(files);
 }
 
+void FileCommands::open_files_at_start(QList<QString> const& paths)
+{
+    std::int64_t first_document = 0;
+    if (services_.has_active_document()) {
+        DocumentSession const& first = services_.session();
+        if (first.path.isEmpty() && !first.smart_object_parent && !hooks_.session_is_modified(first)) {
+            first_document = first.id;
+        }
+    }
+    open_command_line_files(paths);
+    DocumentSession* const first = first_document != 0 ? hooks_.session_with_id(first_document) : nullptr;
+    // Nothing opened: the first document stays, so the window is never empty.
+    if (first == nullptr || !services_.has_active_document() || services_.session().id == first_document
+        || hooks_.session_is_modified(*first)) {
+        return;
+    }
+    hooks_.close_session(*first);
+}
+
 void FileCommands::activate_for_second_instance(QList<QString> const& paths)
 {
     if (window_.isMinimized()) {
