@@ -529,6 +529,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
             break;
         }
     }
+    // Closed before the window goes, the preview stores its size as its own
+    // close does.
+    if (QWidget* tile_preview = files_->tile_preview_window()) {
+        tile_preview->close();
+    }
     save_window_geometry();
     save_tool_settings();
     for (std::unique_ptr<DocumentSession> const& session : sessions()) {

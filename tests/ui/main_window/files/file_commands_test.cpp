@@ -894,6 +894,27 @@ TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 }
 
+// Quitting with the preview open closes it first, so the size it was given
+// is the one it comes back with.
+TEST(TilePreviewAtQuit, ClosingTheWindowStoresThePreviewsSize)
+{
+    test::test_application();
+    test::clear_test_settings();
+    QSize resized;
+    {
+        MainWindow quitting;
+        quitting.show();
+        quitting.set_tile_preview_visible(true, nullptr);
+        QWidget* preview = quitting.tile_preview_window();
+        ASSERT_NE(preview, nullptr);
+        resized = preview->size() + QSize(37, 23);
+        preview->resize(resized);
+        EXPECT_TRUE(quitting.close());
+    }
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    EXPECT_EQ(settings.value("ui/tilePreviewWindowSize").toSize(), resized);
+}
+
 // Answers the next file dialog with a name in its folder, keeping the
 // initial selection and filter it was shown with.
 struct FileDialogAnswer {
