@@ -3347,10 +3347,6 @@ Open in Generative Upscale...</source>
         <translation>%1: サテンのカスタム輪郭はスタイルと一緒に保持・保存されますが、Velmor はサテンを線形の輪郭で描画します。</translation>
     </message>
     <message>
-        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with the non-anti-aliased Linear contour.</source>
-        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はそれを保持して保存時に書き戻しますが、サテンはアンチエイリアスなしの線形の輪郭で描画します。</translation>
-    </message>
-    <message>
         <source>Computing preview...</source>
         <translation>プレビューを計算中...</translation>
     </message>
@@ -3597,6 +3593,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>Pattern</source>
         <translation>パターン</translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
+        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はレイヤースタイルが編集されるまでそれを保持し、その後はアンチエイリアスなしの線形の輪郭を使用します。</translation>
     </message>
 </context>
 <context>
