@@ -1284,10 +1284,6 @@ Mixed selection</source>
         <translation>Velmor は Photoshop のグループ境界レコードのブレンド条件データを保持していますが、描画も編集もしません (%1 個のグループ)。</translation>
     </message>
     <message>
-        <source>Opened the first of %1 frames</source>
-        <translation>%1 フレームのうち最初のフレームを開きました</translation>
-    </message>
-    <message>
         <source>The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will export RGB PSD data from this document.</source>
         <translation>元のカラーモードは CMYK です。Velmor は編集のためにピクセルを RGB/RGBA に変換しており、このドキュメントからは RGB の PSD データを書き出します。</translation>
     </message>
@@ -3597,6 +3593,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
         <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はレイヤースタイルが編集されるまでそれを保持し、その後はアンチエイリアスなしの線形の輪郭を使用します。</translation>
+    </message>
+    <message>
+        <source>Animated image: imported the first frame only (%1 frames in the file)</source>
+        <translation>アニメーション画像: 最初のフレームのみを読み込みました (ファイル内のフレーム数: %1)</translation>
     </message>
 </context>
 <context>

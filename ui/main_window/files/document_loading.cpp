@@ -172,7 +172,8 @@ Document read_flat_image(QString const& path, QStringList& notes)
         throw std::runtime_error(reader.errorString().toStdString());
     }
     if (reader.supportsAnimation() && reader.imageCount() >= 2) {
-        notes << QObject::tr("Opened the first of %1 frames").arg(reader.imageCount());
+        notes << QObject::tr("Animated image: imported the first frame only (%1 frames in the file)")
+                     .arg(reader.imageCount());
     }
     return document_of_image(image, path, QFileInfo(path).completeBaseName());
 }

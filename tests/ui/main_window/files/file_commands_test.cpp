@@ -162,7 +162,7 @@ TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
     EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
 
     open_as_rgb(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/chi.gif"));
-    EXPECT_EQ(status(), "Opened chi.gif. Opened the first of 31 frames");
+    EXPECT_EQ(status(), "Opened chi.gif. Animated image: imported the first frame only (31 frames in the file)");
 }
 
 // A tab reads "&" as a mnemonic mark; the file's name shows as it is, in the
@@ -1027,7 +1027,8 @@ TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
         ASSERT_TRUE(open_as_rgb(gif));
         ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
         EXPECT_EQ(boxes.texts.first(),
-            "dispose_none.gif opened with notes:\n\n• Opened the first of 5 frames");
+            "dispose_none.gif opened with notes:\n\n• Animated image: imported the first frame only (5 frames in the "
+            "file)");
     }
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").remove("imports/showPsdWarningsAndInfo");
 
