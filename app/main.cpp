@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/startup_profile.h"
 #include "app/velmor_application.h"
+#include "ui/main_window/files/file_commands.h"
 #include "ui/main_window/files/image_reader_limit.h"
 #include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
             };
             QList<QString> const files = application.take_start_files(request.files);
             if (!files.isEmpty()) {
-                window.open_command_line_files(files);
+                window.file_commands().open_files_at_start(files);
             }
             if (request.screenshot) {
                 QTimer::singleShot(1500, &window, [&window, &request] {

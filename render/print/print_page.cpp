@@ -60,6 +60,9 @@ void paint_print_page(QPainter& painter, QPageLayout const& given_layout, PrintS
     painter.save();
     painter.fillRect(paper, Qt::white);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A PDF would otherwise hold the picture as a JPEG, whose artefacts
+    // blur pixel art and the edges of text on paper.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     QRectF const target(placement.x, placement.y, placement.width, placement.height);
     if (!image.isNull()) {
         painter.drawImage(target, image);

@@ -1288,10 +1288,6 @@ Mixed selection</source>
         <translation>Velmor は Photoshop のグループ境界レコードのブレンド条件データを保持していますが、描画も編集もしません (%1 個のグループ)。</translation>
     </message>
     <message>
-        <source>Opened the first of %1 frames</source>
-        <translation>%1 フレームのうち最初のフレームを開きました</translation>
-    </message>
-    <message>
         <source>The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will export RGB PSD data from this document.</source>
         <translation>元のカラーモードは CMYK です。Velmor は編集のためにピクセルを RGB/RGBA に変換しており、このドキュメントからは RGB の PSD データを書き出します。</translation>
     </message>
@@ -3351,12 +3347,260 @@ Open in Generative Upscale...</source>
         <translation>%1: サテンのカスタム輪郭はスタイルと一緒に保持・保存されますが、Velmor はサテンを線形の輪郭で描画します。</translation>
     </message>
     <message>
-        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with the non-anti-aliased Linear contour.</source>
-        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はそれを保持して保存時に書き戻しますが、サテンはアンチエイリアスなしの線形の輪郭で描画します。</translation>
-    </message>
-    <message>
         <source>Computing preview...</source>
         <translation>プレビューを計算中...</translation>
+    </message>
+    <message>
+        <source>%1 uses %2, which is drawn as Normal</source>
+        <translation>%1 は%2を使用しています。通常として描画されます</translation>
+    </message>
+    <message>
+        <source>%1 uses the unknown blend mode &apos;%2&apos;, which is drawn as Normal</source>
+        <translation>%1 は不明な描画モード &apos;%2&apos; を使用しています。通常として描画されます</translation>
+    </message>
+    <message>
+        <source>%1 has a vector mask, which is kept but not drawn</source>
+        <translation>%1 にはベクトルマスクがあります。保持されますが描画されません</translation>
+    </message>
+    <message>
+        <source>%1 has a mask density or feather, which is kept but not drawn</source>
+        <translation>%1 にはマスクの濃度またはぼかしがあります。保持されますが描画されません</translation>
+    </message>
+    <message>
+        <source>%1 is an artboard; its background colour and its clipping are kept but not drawn</source>
+        <translation>%1 はアートボードです。背景色とクリッピングは保持されますが描画されません</translation>
+    </message>
+    <message>
+        <source>%1 changes single colour ranges (Reds, Yellows and the others), which are kept but not drawn: only its master hue, saturation and lightness are applied</source>
+        <translation>%1 は個別の色の範囲 (レッド系、イエロー系など) を変更しています。これらは保持されますが描画されません。マスターの色相、彩度、明度のみが適用されます</translation>
+    </message>
+    <message>
+        <source>%1 is a group with layer effects, which are kept but not drawn</source>
+        <translation>%1 はレイヤー効果のあるフォルダーです。効果は保持されますが描画されません</translation>
+    </message>
+    <message>
+        <source>%1 has a shape stroke, which is kept but drawn only as the pixels it was saved with, beneath the layers clipped to it</source>
+        <translation>%1 にはシェイプの境界線があります。保持されますが、保存時のピクセルとしてのみ、クリップされたレイヤーの下に描画されます</translation>
+    </message>
+    <message>
+        <source>%1: its %2 adjustment, a kind this program does not apply, is kept and saved back unchanged; the layers beneath it show without it</source>
+        <translation>%1: このプログラムが適用しない種類の%2の調整は、変更せずに保持して書き戻されます。下のレイヤーはこの調整なしで表示されます</translation>
+    </message>
+    <message>
+        <source>%1: its %2 fill is kept and saved back unchanged; the layer shows the pixels it was saved with</source>
+        <translation>%1: %2の塗りつぶしは変更せずに保持して書き戻されます。レイヤーは保存時のピクセルを表示します</translation>
+    </message>
+    <message>
+        <source>%1 blends with %2 in RGB, after its CMYK colours are converted; the program that saved it blends the inks, so the colours where it blends may differ</source>
+        <translation>%1 は CMYK カラーの変換後に RGB で%2により合成されます。保存したプログラムはインキを合成するため、合成される部分の色が異なる場合があります</translation>
+    </message>
+    <message>
+        <source>%1 has %2 filled with a gradient, which is drawn in one colour</source>
+        <translation>%1 にはグラデーションで塗られた%2があります。1 色で描画されます</translation>
+    </message>
+    <message>
+        <source>%1 has %2 shaped by a contour, which is drawn with the straight Linear contour</source>
+        <translation>%1 には輪郭で形作られた%2があります。直線の線形の輪郭で描画されます</translation>
+    </message>
+    <message>
+        <source>%1 has %2 filled with a noise gradient, whose random colours are this program&apos;s own, not those of the program that saved it</source>
+        <translation>%1 にはノイズグラデーションで塗られた%2があります。そのランダムな色はこのプログラム独自のもので、保存したプログラムの色ではありません</translation>
+    </message>
+    <message>
+        <source>Layer &apos;%1&apos; has a smart-object block that could not be read; its stored preview is shown and the block is saved back unchanged.</source>
+        <translation>レイヤー「%1」のスマートオブジェクトのブロックを読み込めませんでした。保存されたプレビューを表示し、ブロックは変更せずに書き戻します。</translation>
+    </message>
+    <message>
+        <source>%1 linked-file record(s) of the document&apos;s &apos;%2&apos; block could not be read; smart objects using them show their stored previews, and the records are saved back unchanged.</source>
+        <translation>ドキュメントの &apos;%2&apos; ブロックにあるリンクファイルのレコード %1 個を読み込めませんでした。それを使うスマートオブジェクトは保存されたプレビューを表示し、レコードは変更せずに書き戻します。</translation>
+    </message>
+    <message>
+        <source>The document&apos;s linked-file block &apos;%1&apos; could not be read; it was kept unchanged and its smart objects show their stored previews.</source>
+        <translation>ドキュメントのリンクファイルのブロック &apos;%1&apos; を読み込めませんでした。変更せずに保持し、そのスマートオブジェクトは保存されたプレビューを表示します。</translation>
+    </message>
+    <message>
+        <source>The document&apos;s smart-filter block &apos;%1&apos; could not be read; it was kept unchanged and its smart filters show their stored results.</source>
+        <translation>ドキュメントのスマートフィルターのブロック &apos;%1&apos; を読み込めませんでした。変更せずに保持し、そのスマートフィルターは保存された結果を表示します。</translation>
+    </message>
+    <message>
+        <source>Imported %1 smart object layer(s); click a layer&apos;s smart-object badge to edit its embedded contents.</source>
+        <translation>%1 個のスマートオブジェクトレイヤーを読み込みました。レイヤーのスマートオブジェクトのバッジをクリックすると、埋め込まれた内容を編集できます。</translation>
+    </message>
+    <message>
+        <source>%1 smart object layer(s) use warp, perspective, smart filters, or unsupported data; Photoshop&apos;s preview is shown (rasterize the layer to edit it in Velmor).</source>
+        <translation>%1 個のスマートオブジェクトレイヤーがワープ、遠近法、スマートフィルター、または対応していないデータを使用しています。Photoshop のプレビューを表示します (Velmor で編集するにはレイヤーをラスタライズしてください)。</translation>
+    </message>
+    <message>
+        <source>%1 smart object layer(s) reference external files; the embedded preview is shown.</source>
+        <translation>%1 個のスマートオブジェクトレイヤーが外部ファイルを参照しています。埋め込まれたプレビューを表示します。</translation>
+    </message>
+    <message>
+        <source>%1 smart object layer(s) reference missing source data and were imported as regular layers.</source>
+        <translation>%1 個のスマートオブジェクトレイヤーが見つからないソースデータを参照しているため、通常のレイヤーとして読み込みました。</translation>
+    </message>
+    <message>
+        <source>Layer &apos;%1&apos; adjusts the black ink on its own; its levels or curves for the other inks now apply to red, green and blue, and the black ink&apos;s were left out.</source>
+        <translation>レイヤー「%1」はブラックのインキを個別に調整しています。ほかのインキのレベル補正またはトーンカーブはレッド、グリーン、ブルーに適用され、ブラックのインキのものは省かれました。</translation>
+    </message>
+    <message>
+        <source>Layer &apos;%1&apos; uses a channel compression this program cannot decode; its pixels were left empty.</source>
+        <translation>レイヤー「%1」はこのプログラムが展開できないチャンネルの圧縮を使用しています。ピクセルは空のままです。</translation>
+    </message>
+    <message>
+        <source>The layer effects block &quot;%1&quot; of layer &quot;%2&quot; could not be read; it is kept unchanged.</source>
+        <translation>レイヤー「%2」のレイヤー効果のブロック &quot;%1&quot; を読み込めませんでした。変更せずに保持します。</translation>
+    </message>
+    <message>
+        <source>Ignored %1 damaged image resource(s); the other resources were kept.</source>
+        <translation>破損した画像リソース %1 個を無視しました。ほかのリソースは保持しました。</translation>
+    </message>
+    <message>
+        <source>The document&apos;s pattern block &apos;%1&apos; could not be read (%2); it was kept unchanged.</source>
+        <translation>ドキュメントのパターンのブロック &apos;%1&apos; を読み込めませんでした (%2)。変更せずに保持しました。</translation>
+    </message>
+    <message>
+        <source>Converted CMYK colors to RGB using the document&apos;s embedded color profile.</source>
+        <translation>ドキュメントに埋め込まれたカラープロファイルを使って CMYK カラーを RGB に変換しました。</translation>
+    </message>
+    <message>
+        <source>Converted CMYK colors to RGB using the document&apos;s embedded color profile &apos;%1&apos;.</source>
+        <translation>ドキュメントに埋め込まれたカラープロファイル &apos;%1&apos; を使って CMYK カラーを RGB に変換しました。</translation>
+    </message>
+    <message>
+        <source>The document&apos;s embedded CMYK color profile could not be used; colors were converted with a basic CMYK-to-RGB formula.</source>
+        <translation>ドキュメントに埋め込まれた CMYK カラープロファイルを使用できませんでした。基本的な CMYK から RGB への計算式で色を変換しました。</translation>
+    </message>
+    <message>
+        <source>The document&apos;s stored composite image could not be read; the layers were opened.</source>
+        <translation>ドキュメントに保存された合成画像を読み込めませんでした。レイヤーを開きました。</translation>
+    </message>
+    <message>
+        <source>Imported the first frame only (%1 frames in the file); animation import is not supported yet</source>
+        <translation>最初のフレームのみを読み込みました (ファイル内のフレーム数: %1)。アニメーションの読み込みにはまだ対応していません</translation>
+    </message>
+    <message>
+        <source>Unsupported blend modes were replaced with Normal on: %1</source>
+        <translation>対応していない描画モードを通常に置き換えました: %1</translation>
+    </message>
+    <message>
+        <source>Skipped %1 tilemap layers (not supported)</source>
+        <translation>%1 個のタイルマップレイヤーをスキップしました (非対応)</translation>
+    </message>
+    <message>
+        <source>The TGA alpha channel was uniformly zero and was treated as opaque</source>
+        <translation>TGA のアルファチャンネルがすべて 0 だったため、不透明として扱いました</translation>
+    </message>
+    <message>
+        <source>Extra-halfbrite (EHB) palette expanded to 64 colors</source>
+        <translation>Extra-halfbrite (EHB) のパレットを 64 色に展開しました</translation>
+    </message>
+    <message>
+        <source>Skipped %1 PNG-compressed icon entries (no PNG decoder)</source>
+        <translation>PNG 圧縮のアイコンのエントリ %1 個をスキップしました (PNG デコーダーなし)</translation>
+    </message>
+    <message>
+        <source>Skipped %1 damaged icon entries</source>
+        <translation>破損したアイコンのエントリ %1 個をスキップしました</translation>
+    </message>
+    <message>
+        <source>Each icon size imported as its own layer; only the largest is visible</source>
+        <translation>アイコンのサイズごとに別のレイヤーとして読み込みました。最大のもののみ表示されます</translation>
+    </message>
+    <message>
+        <source>a drop shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>an inner shadow</source>
+        <translation>シャドウ (内側)</translation>
+    </message>
+    <message>
+        <source>an outer glow</source>
+        <translation>光彩 (外側)</translation>
+    </message>
+    <message>
+        <source>an inner glow</source>
+        <translation>光彩 (内側)</translation>
+    </message>
+    <message>
+        <source>a gradient overlay</source>
+        <translation>グラデーションオーバーレイ</translation>
+    </message>
+    <message>
+        <source>a stroke</source>
+        <translation>境界線</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>ディザ合成</translation>
+    </message>
+    <message>
+        <source>Darker Color</source>
+        <translation>カラー比較 (暗)</translation>
+    </message>
+    <message>
+        <source>Lighter Color</source>
+        <translation>カラー比較 (明)</translation>
+    </message>
+    <message>
+        <source>Hard Mix</source>
+        <translation>ハードミックス</translation>
+    </message>
+    <message>
+        <source>Vivid Light</source>
+        <translation>ビビッドライト</translation>
+    </message>
+    <message>
+        <source>Linear Light</source>
+        <translation>リニアライト</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>露光量</translation>
+    </message>
+    <message>
+        <source>Vibrance</source>
+        <translation>自然な彩度</translation>
+    </message>
+    <message>
+        <source>Black &amp; White</source>
+        <translation>白黒</translation>
+    </message>
+    <message>
+        <source>Photo Filter</source>
+        <translation>レンズフィルター</translation>
+    </message>
+    <message>
+        <source>Channel Mixer</source>
+        <translation>チャンネルミキサー</translation>
+    </message>
+    <message>
+        <source>Color Lookup</source>
+        <translation>カラールックアップ</translation>
+    </message>
+    <message>
+        <source>Gradient Map</source>
+        <translation>グラデーションマップ</translation>
+    </message>
+    <message>
+        <source>Selective Color</source>
+        <translation>特定色域の選択</translation>
+    </message>
+    <message>
+        <source>Solid Color</source>
+        <translation>べた塗り</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>パターン</translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
+        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はレイヤースタイルが編集されるまでそれを保持し、その後はアンチエイリアスなしの線形の輪郭を使用します。</translation>
+    </message>
+    <message>
+        <source>Animated image: imported the first frame only (%1 frames in the file)</source>
+        <translation>アニメーション画像: 最初のフレームのみを読み込みました (ファイル内のフレーム数: %1)</translation>
     </message>
 </context>
 <context>
@@ -6180,6 +6424,54 @@ Open in Generative Upscale...</source>
     <message>
         <source>%1 is already open</source>
         <translation>%1 はすでに開いています</translation>
+    </message>
+    <message>
+        <source>File Changed on Disk</source>
+        <translation>ディスク上でファイルが変更されました</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk by another program since it was opened here. Reload it and lose the changes made in this tab, or keep the tab as it is?</source>
+        <translation>%1 はここで開いた後、別のプログラムによってディスク上で変更されました。読み込み直してこのタブでの変更を破棄しますか、それともタブをこのまま残しますか？</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>読み込み直す</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>このまま残す</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk by another program since it was opened or saved here. Overwrite it with this document?</source>
+        <translation>%1 はここで開くか保存した後、別のプログラムによってディスク上で変更されました。このドキュメントで上書きしますか？</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>File Is Open in Another Tab</source>
+        <translation>ファイルは別のタブで開いています</translation>
+    </message>
+    <message>
+        <source>%1 is open in another tab, which has unsaved changes. Save over the file anyway? The other tab keeps its changes but no longer belongs to the file.</source>
+        <translation>%1 は未保存の変更がある別のタブで開いています。それでもこのファイルに上書き保存しますか？もう一方のタブは変更を残しますが、このファイルとの関連はなくなります。</translation>
+    </message>
+    <message>
+        <source>%1 is open in another tab. Save over the file anyway? The other tab will be closed.</source>
+        <translation>%1 は別のタブで開いています。それでもこのファイルに上書き保存しますか？もう一方のタブは閉じられます。</translation>
+    </message>
+    <message>
+        <source>%1 kept its changes; the file on disk is newer</source>
+        <translation>%1 の変更を残しました。ディスク上のファイルの方が新しくなっています</translation>
+    </message>
+    <message>
+        <source>Read %1 again: it had changed on disk</source>
+        <translation>%1 はディスク上で変更されていたため読み込み直しました</translation>
     </message>
     <message>
         <source>Untitled.psd</source>

@@ -177,14 +177,17 @@ MainWindow::MainWindow(QWidget* parent)
                                  std::shared_ptr<psd::MergedComposite const> picture) {
         add_document_session(std::move(document), title, path, std::move(picture));
     };
-    file_hooks.activate_session_for_file = [this](QString const& path) {
-        DocumentSession* const open = document_sessions_->session_for_file(path);
-        if (open == nullptr) {
-            return QString();
-        }
-        activate_document_session(*open);
-        return open->title.isEmpty() ? QFileInfo(path).fileName() : open->title;
+    file_hooks.session_for_file = [this](QString const& path, std::int64_t other_than) {
+        return document_sessions_->session_for_file(path, other_than);
     };
+    file_hooks.activate_session = [this](DocumentSession& open) { activate_document_session(open); };
+    file_hooks.session_is_modified = [this](DocumentSession const& open) { return session_is_modified(open); };
+    file_hooks.read_session_again = [this](DocumentSession& open, Document document,
+                                        std::shared_ptr<psd::MergedComposite const> picture) {
+        document_sessions_->read_session_again(open, std::move(document), std::move(picture));
+    };
+    file_hooks.close_session = [this](DocumentSession& open) { return document_sessions_->close_document_session(open); };
+    file_hooks.refresh_tab_titles = [this] { document_sessions_->refresh_document_tab_titles(); };
     file_hooks.begin_history_of_new_session = [this](QString const& label) { begin_history_of_new_session(label); };
     file_hooks.update_history = [this](QString const& label) { update_history(label); };
     file_hooks.session_with_id = [this](std::int64_t id) { return session_with_id(id); };
@@ -525,6 +528,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!asked) {
             break;
         }
+    }
+    // Closed before the window goes, the preview stores its size as its own
+    // close does.
+    if (QWidget* tile_preview = files_->tile_preview_window()) {
+        tile_preview->close();
     }
     save_window_geometry();
     save_tool_settings();

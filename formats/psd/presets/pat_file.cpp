@@ -138,7 +138,13 @@ ArrayCheck precheck_array(ByteSpan array, std::uint32_t mode, std::uint32_t tran
             fail("PAT pattern plane sample count is too large");
         }
     };
-    for (std::uint32_t i = 0; i <= channels + 1 && body.remaining() > 0; ++i) {
+    // Every one of the C + 2 entries must be there: an array that ends
+    // before them is a pattern cut short, whose missing planes would
+    // otherwise come out empty.
+    for (std::uint32_t i = 0; i <= channels + 1; ++i) {
+        if (body.remaining() < 4) {
+            fail("PAT pattern channel list is truncated");
+        }
         if (body.read_u32() == 0) {
             continue;
         }

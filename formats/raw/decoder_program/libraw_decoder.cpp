@@ -36,6 +36,28 @@ std::string text_field(char const* preferred, char const* fallback)
     return preferred[0] != '\0' ? std::string(preferred) : std::string(fallback);
 }
 
+// LibRaw 0.20 with a denoise threshold works on a half-size picture until
+// its pre-interpolation step puts the full-size Bayer mosaic back, but leaves
+// the working size (iheight, iwidth) at half. The built-in demosaics read the
+// full size and come out right; DHT and Modified AHD read the working size
+// and so demosaic a quarter of the mosaic with the wrong row length: coloured
+// tiles and a green cast. Just before the demosaic the working size is the
+// full size again, as it is without a threshold.
+class Decoder : public LibRaw {
+public:
+    Decoder() { callbacks.pre_interpolate_cb = &restore_working_size; }
+
+private:
+    static void restore_working_size(void* context)
+    {
+        libraw_data_t& data = static_cast<LibRaw*>(context)->imgdata;
+        if (data.params.half_size == 0) {
+            data.sizes.iheight = data.sizes.height;
+            data.sizes.iwidth = data.sizes.width;
+        }
+    }
+};
+
 struct MemImageRelease {
     void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
 };
@@ -156,7 +178,7 @@ bool develop(int fd, LibRaw& processor, std::span<const std::uint8_t> request)
 
 void run_libraw_decoder(int fd, std::span<const std::uint8_t> bytes, bool with_thumbnail)
 {
-    auto processor = std::make_unique<LibRaw>();
+    auto processor = std::make_unique<Decoder>();
     // The buffer is only read (and this process's copy of it at that).
     void* const buffer = const_cast<std::uint8_t*>(bytes.data());
     if (int const code = processor->open_buffer(buffer, bytes.size()); code != LIBRAW_SUCCESS) {

@@ -137,6 +137,33 @@ TEST(PrintPdf, OffCentreTheOffsetsPlaceTheImageOnAnOtherwiseBlankPage)
     }
 }
 
+// Pixel art and the edges of text stay hard on paper: the PDF holds the
+// picture without loss, and an independent reader takes out the very pixels
+// the page was rendered from.
+TEST(PrintPdf, ThePdfHoldsThePictureWithoutLoss)
+{
+    VELMOR_REQUIRE_TOOL("pdfimages");
+    Document document = velmor::testing::document_of(64, 48, PixelFormat::rgba8(), [](int x, int y) {
+        bool const dark = ((x / 3) + (y / 2)) % 2 == 0;
+        return dark ? std::array<std::uint8_t, 4>{12, 20, 160, 255} : std::array<std::uint8_t, 4>{250, 240, 30, 255};
+    });
+    document.print_settings().horizontal_resolution = 72;
+    document.print_settings().vertical_resolution = 72;
+    QTemporaryDir folder;
+    QString const path = folder.filePath("pixels.pdf");
+    ASSERT_TRUE(write_print_pdf(path, document, {}, default_print_page_layout()));
+
+    velmor::testing::Bytes const list_bytes = velmor::testing::run_tool(QStringLiteral("pdfimages"), {"-list", path});
+    QString const list = QString::fromUtf8(reinterpret_cast<char const*>(list_bytes.data()), int(list_bytes.size()));
+    EXPECT_FALSE(list.contains(QStringLiteral(" jpeg "))) << list.toStdString();
+    (void)velmor::testing::run_tool(QStringLiteral("pdfimages"), {"-png", path, folder.filePath("out")});
+    QImage const stored = QImage(folder.filePath("out-000.png")).convertToFormat(QImage::Format_RGB32);
+    PrintPlacement const placement = calculate_print_placement(document, {}, default_print_page_layout());
+    QImage const rendered = render_print_page_image(document, placement).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(stored.size(), rendered.size()) << list.toStdString();
+    EXPECT_TRUE(stored == rendered);
+}
+
 TEST(PrintPdf, ReplacesAFileOnlyWithACompletePage)
 {
     QTemporaryDir folder;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <csignal>
 #include <stdexcept>
 
@@ -191,6 +195,126 @@ TEST(DevelopSession, RealCameraDngDevelops)
     raw::DevelopedImage const image = session.develop(params);
     EXPECT_NEAR(image.width, 1734 / 2, 2);
     EXPECT_NEAR(image.height, 1156 / 2, 2);
+}
+
+// dcraw_emu's 16-bit PPM, in the develop's own 8-bit steps.
+std::vector<std::uint8_t> dcraw_emu_picture(std::filesystem::path const& ppm, int& width, int& height)
+{
+    std::vector<std::uint8_t> const bytes = test::read_bytes(ppm);
+    std::size_t at = 0;
+    int fields = 0;
+    int values[4] = {};
+    // "P6", width, height, maximum, one blank, then the samples.
+    while (fields < 4 && at < bytes.size()) {
+        while (at < bytes.size() && std::isspace(bytes[at])) {
+            ++at;
+        }
+        std::string token;
+        while (at < bytes.size() && !std::isspace(bytes[at])) {
+            token += static_cast<char>(bytes[at++]);
+        }
+        values[fields] = fields == 0 ? (token == "P6" ? 6 : 0) : std::atoi(token.c_str());
+        ++fields;
+    }
+    ++at;
+    width = values[1];
+    height = values[2];
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    if (values[0] != 6 || values[3] != 65535 || bytes.size() < at + rgb.size() * 2) {
+        return {};
+    }
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        std::uint32_t const value = (bytes[at + i * 2] << 8) | bytes[at + i * 2 + 1];
+        rgb[i] = static_cast<std::uint8_t>((value * 255 + 32767) / 65535);
+    }
+    return rgb;
+}
+
+double mean_difference(std::vector<std::uint8_t> const& a, std::vector<std::uint8_t> const& b)
+{
+    if (a.size() != b.size() || a.empty()) {
+        return 1e9;
+    }
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sum += std::abs(int(a[i]) - int(b[i]));
+    }
+    return sum / static_cast<double>(a.size());
+}
+
+// The develop dialog previews at half size and opens at full size, one
+// session doing both. Every pairing of demosaic, denoise and FBDD opens the
+// picture a full-size decode by LibRaw's own dcraw_emu gives with the same
+// settings. dcraw_emu itself demosaics a denoised mosaic wrongly with DHT and
+// Modified AHD (a quarter of the mosaic at the wrong row length), so those two
+// are held against its AHD with the same denoise and FBDD, which on this
+// smooth picture differs from them by a level or so.
+TEST(DevelopSession, EveryDemosaicDenoiseAndFbddPairingOpensAsAFullSizeDecode)
+{
+    if (!test::tool_available("dcraw_emu")) {
+        GTEST_SKIP() << "dcraw_emu (libraw-bin) is not installed";
+    }
+    // LibRaw's threads only wait on each other on a picture this small, and
+    // seconds of it on a busy machine; the decoder process inherits this.
+    bool const threads_were_set = std::getenv("OMP_NUM_THREADS") != nullptr;
+    if (!threads_were_set) {
+        setenv("OMP_NUM_THREADS", "1", 1);
+    }
+    struct RestoreThreads {
+        bool was_set;
+        ~RestoreThreads()
+        {
+            if (!was_set) {
+                unsetenv("OMP_NUM_THREADS");
+            }
+        }
+    } const restore{threads_were_set};
+    test::DngSpec spec;
+    spec.width = 256; // above the 130 pixels the denoise needs to run at all
+    spec.height = 192;
+    test::ScratchDir scratch;
+    std::filesystem::path const dng = scratch.path("pairs.dng");
+    test::write_bytes(dng, test::make_test_dng(spec));
+    raw::DevelopSession session(test::read_bytes(dng));
+
+    struct Method {
+        raw::DemosaicMethod method;
+        int quality; // dcraw_emu's -q
+        char const* name;
+    };
+    Method const methods[] = {{raw::DemosaicMethod::ahd, 3, "AHD"}, {raw::DemosaicMethod::dht, 11, "DHT"},
+        {raw::DemosaicMethod::aahd, 12, "Modified AHD"}, {raw::DemosaicMethod::ppg, 2, "PPG"}};
+    for (Method const& method : methods) {
+        for (int const denoise : {0, 300}) {
+            for (raw::FbddMode const fbdd : {raw::FbddMode::off, raw::FbddMode::full}) {
+                std::string const name = std::string(method.name) + " denoise " + std::to_string(denoise) + " fbdd "
+                    + std::to_string(int(fbdd));
+                raw::DevelopParams params;
+                params.demosaic = method.method;
+                params.denoise = denoise;
+                params.fbdd = fbdd;
+                raw::DevelopParams preview = params;
+                preview.half_size = true;
+                (void)session.develop(preview);
+                raw::DevelopedImage const opened = session.develop(params);
+
+                bool const emu_breaks = denoise > 0 && (method.quality == 11 || method.quality == 12);
+                int const quality = emu_breaks ? 3 : method.quality;
+                std::filesystem::path const out = scratch.path("pairs.dng.ppm");
+                std::filesystem::remove(out);
+                ASSERT_TRUE(test::run_quietly("cd " + test::quoted(scratch.path("")) + " && dcraw_emu -6 -w -W -o 1 "
+                    "-g 2.4 12.92 -q " + std::to_string(quality) + " -n " + std::to_string(denoise) + " -fbdd "
+                    + std::to_string(int(fbdd)) + " -Z .ppm pairs.dng"))
+                    << name;
+                int width = 0;
+                int height = 0;
+                std::vector<std::uint8_t> const reference = dcraw_emu_picture(out, width, height);
+                ASSERT_EQ(opened.width, width) << name;
+                ASSERT_EQ(opened.height, height) << name;
+                EXPECT_LT(mean_difference(opened.rgb, reference), emu_breaks ? 2.0 : 0.01) << name;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,46 @@ TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
     EXPECT_TRUE(boxes.texts.first().startsWith("openFailedMessageBox: "));
     EXPECT_EQ(window.sessions()[1]->document.width(), 5);
     EXPECT_EQ(window.sessions()[2]->document.height(), 9);
+}
+
+// A start of the program that names files shows only those files: the
+// window's first document goes once a file opened, and stays when none did
+// (the window is never empty) or when it was edited meanwhile.
+TEST(MainWindow, AStartWithFilesLeavesNoEmptyFirstDocument)
+{
+    test::test_application();
+    QTemporaryDir folder;
+    QImage small(5, 3, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(folder.filePath("small.png")));
+    struct Case {
+        char const* name;
+        QList<QString> files;
+        bool edit_first;
+        std::size_t opened;
+        bool first_stays;
+    };
+    std::vector<Case> const cases{
+        {"a file opens", {folder.filePath("small.png")}, false, 1, false},
+        {"nothing opens", {folder.filePath("missing.png")}, false, 0, true},
+        {"the first document was edited", {folder.filePath("small.png")}, true, 1, true},
+    };
+    for (Case const& test : cases) {
+        MainWindow window;
+        std::int64_t const first = window.session().id;
+        if (test.edit_first) {
+            window.push_undo_snapshot("Fill");
+        }
+        MessageBoxCloser boxes;
+        window.file_commands().open_files_at_start(test.files);
+        EXPECT_EQ(window.session_with_id(first) != nullptr, test.first_stays) << test.name;
+        EXPECT_EQ(window.sessions().size(), test.opened + (test.first_stays ? 1 : 0)) << test.name;
+        EXPECT_EQ(window.document_tabs()->count(), static_cast<int>(window.sessions().size())) << test.name;
+        ASSERT_TRUE(window.has_active_document()) << test.name;
+        if (test.opened > 0) {
+            EXPECT_EQ(window.session().title, "small.png") << test.name;
+        }
+    }
 }
 
 TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)

@@ -31,7 +31,7 @@ void MainWindow::create_palette_dock()
         canvas_->set_primary_color(color);
         apply_primary_color_to_active_text_editor(color);
         apply_color_to_open_color_picker(color);
-        show_picked_color_in_color_panel(color);
+        tool_workbench().show_palette_color_in_color_panel(color);
         refresh_color_buttons();
     };
     hooks.set_background = [this](QColor const& color) {

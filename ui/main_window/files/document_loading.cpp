@@ -8,6 +8,7 @@
 #include "formats/psd/document_io.h"
 #include "formats/shared/qt_paths.h"
 #include "formats/registry/builtin_formats.h"
+#include "ui/main_window/files/import_note_translation.h"
 #include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QColorSpace>
@@ -83,7 +84,7 @@ Document read_photoshop(QString const& path, QStringList& notes,
     }
     QStringList const linked = linked_file_notes(document, path);
     for (std::string const& warning : warnings) {
-        notes << QString::fromUtf8(warning.c_str(), static_cast<qsizetype>(warning.size()));
+        notes << translated_import_note(QString::fromUtf8(warning.c_str(), static_cast<qsizetype>(warning.size())));
     }
     std::uint64_t groups = 0;
     count_group_layers_with_effects(document.layers(), groups);
@@ -136,7 +137,7 @@ Document read_with_handler(FormatHandler const& handler, QString const& path, QS
         std::vector<std::uint8_t> const bytes = read_import_file_bytes(path);
         FormatReadResult result = handler.read(bytes);
         for (std::string const& warning : result.warnings) {
-            notes << QString::fromUtf8(warning.c_str(), static_cast<qsizetype>(warning.size()));
+            notes << translated_import_note(QString::fromUtf8(warning.c_str(), static_cast<qsizetype>(warning.size())));
         }
         if (handler_gets_screen_resolution(handler.id)) {
             result.document.print_settings().horizontal_resolution = 72.0;
@@ -171,7 +172,8 @@ Document read_flat_image(QString const& path, QStringList& notes)
         throw std::runtime_error(reader.errorString().toStdString());
     }
     if (reader.supportsAnimation() && reader.imageCount() >= 2) {
-        notes << QObject::tr("Opened the first of %1 frames").arg(reader.imageCount());
+        notes << QObject::tr("Animated image: imported the first frame only (%1 frames in the file)")
+                     .arg(reader.imageCount());
     }
     return document_of_image(image, path, QFileInfo(path).completeBaseName());
 }

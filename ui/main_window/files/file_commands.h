@@ -40,9 +40,19 @@ struct FileWindowHooks {
     std::function<void(Document, QString const& title, QString const& path,
         std::shared_ptr<psd::MergedComposite const> opened_picture)>
         add_session = [](Document, QString const&, QString const&, std::shared_ptr<psd::MergedComposite const>) {};
-    // Brings forward the session that already holds the file at `path` and
-    // gives its title; empty when no open document is that file.
-    std::function<QString(QString const&)> activate_session_for_file = [](QString const&) { return QString(); };
+    // The session that holds the file at `path` (by any spelling of it),
+    // passing over the session of the id given (0: none); null when none.
+    std::function<DocumentSession*(QString const&, std::int64_t)> session_for_file
+        = [](QString const&, std::int64_t) -> DocumentSession* { return nullptr; };
+    std::function<void(DocumentSession&)> activate_session = [](DocumentSession&) {};
+    std::function<bool(DocumentSession const&)> session_is_modified = [](DocumentSession const&) { return false; };
+    // The session's tab shows the document read again from its file, with
+    // nothing unsaved and its History begun at "Open".
+    std::function<void(DocumentSession&, Document, std::shared_ptr<psd::MergedComposite const>)>
+        read_session_again = [](DocumentSession&, Document, std::shared_ptr<psd::MergedComposite const>) {};
+    // Closes a session's tab as its close button does; true when it closed.
+    std::function<bool(DocumentSession&)> close_session = [](DocumentSession&) { return false; };
+    std::function<void()> refresh_tab_titles = [] {};
     // The new active session's canvas fitted and its History begun with the label.
     std::function<void(QString const&)> begin_history_of_new_session = [](QString const&) {};
     // A History row for the active session (Save and Export leave one).
@@ -86,8 +96,10 @@ public:
     void open_dialog_in_folder(QString const& folder);
     // Opens one file as a new session, loading it on a worker thread behind
     // the busy dialog; a failure shows "Open failed". True when it opened.
-    // A file already open is not read again: its tab comes forward instead,
-    // so two copies of one file never overwrite each other's work.
+    // A file already open gets no second tab, so two copies of one file never
+    // overwrite each other's work: its tab comes forward, and reads the file
+    // again when another program has written it since (asking first when
+    // the tab has changes). A camera raw file is developed anew each time.
     bool open_document_path(QString const& path);
     // Reads the file into a new session even when it is open already (the
     // stress run's timed reload of what it has just saved).
@@ -97,6 +109,10 @@ public:
     void open_document_paths(QList<QString> const& paths);
     // Opens each non-empty path, made absolute, in order.
     void open_command_line_files(QList<QString> const& paths);
+    // The files a start of the program names: opened as above, and once one
+    // of them opened, the window's first document goes while it is still
+    // the untouched new document, so only the files are open.
+    void open_files_at_start(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
     // opens the paths.
     void activate_for_second_instance(QList<QString> const& paths);
@@ -165,6 +181,15 @@ public:
 private:
     enum class WhenAlreadyOpen { activate_its_tab, read_again };
     bool open_one_document(QString const& path, bool name_file_in_failure, WhenAlreadyOpen already_open);
+    // The tab of a file opened again: forward, and read again when the file
+    // changed on disk since the tab read or wrote it.
+    bool bring_open_file_forward(DocumentSession& open, QString const& path, bool name_file_in_failure);
+    // Before a save to `path`: asks when the file changed on disk since the
+    // tab read or wrote it, and when another tab holds it. True to go on.
+    bool confirm_save_over_file_on_disk(DocumentSession const& saving, QString const& path);
+    // After a save to `path`: the tab that held the file before closes, or,
+    // with changes, stays without a file.
+    void let_other_tab_give_up_file(std::int64_t saved_id, QString const& path);
     // Refusals shared by drags and drops: nothing under the edit lock or for
     // a null event; else the openable files, the event accepted when there
     // are some.

@@ -5,9 +5,11 @@
 #include "ui/main_window/files/file_commands.h"
 
 #include "ui/main_window/files/camera_raw_open.h"
+#include "ui/main_window/files/disk_change_questions.h"
 #include "ui/main_window/files/document_loading.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/open_progress.h"
+#include "ui/main_window/sessions/file_stamp.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
@@ -64,18 +66,21 @@ bool FileCommands::open_one_document(QString const& path, bool name_file_in_fail
         services_.show_preview_dialog_edit_lock_message();
         return false;
     }
-    if (already_open == WhenAlreadyOpen::activate_its_tab) {
-        if (QString const open_title = hooks_.activate_session_for_file(path); !open_title.isEmpty()) {
-            add_recent_file(path);
-            services_.show_status(WindowTexts::tr("%1 is already open").arg(open_title));
-            return true;
+    QWidget* const parent = services_.dialog_parent();
+    CameraRawOpener const camera_raw({ parent });
+    // Each develop of a raw file is a session of its own, with its own
+    // settings; the file itself is never written.
+    bool const develops = camera_raw.develops(path);
+    if (already_open == WhenAlreadyOpen::activate_its_tab && !develops) {
+        if (DocumentSession* open = hooks_.session_for_file(path, 0)) {
+            return bring_open_file_forward(*open, path, name_file_in_failure);
         }
     }
-    QWidget* const parent = services_.dialog_parent();
+    // Taken before the read: a write during the read shows up as a change.
+    std::optional<FileStamp> const stamp = file_stamp_of(path);
     OpenDocumentResult result;
     try {
-        CameraRawOpener const camera_raw({ parent });
-        if (camera_raw.develops(path)) {
+        if (develops) {
             // The dialog develops on its own worker while the user watches
             // the preview; a cancel opens nothing and says nothing.
             std::optional<OpenDocumentResult> developed = camera_raw.develop(path);
@@ -87,6 +92,9 @@ bool FileCommands::open_one_document(QString const& path, bool name_file_in_fail
             result = load_behind_busy_dialog(parent, path, &load_document_for_open);
         }
         hooks_.add_session(std::move(result.document), result.title, path, std::move(result.stored_picture));
+        if (services_.has_active_document()) {
+            services_.session().file_stamp = stamp;
+        }
         hooks_.show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
         show_open_failed_message(
@@ -116,6 +124,47 @@ bool FileCommands::open_one_document(QString const& path, bool name_file_in_fail
     return true;
 }
 
+bool FileCommands::bring_open_file_forward(DocumentSession& open, QString const& path, bool name_file_in_failure)
+{
+    std::int64_t const id = open.id;
+    QString const title = open.title.isEmpty() ? QFileInfo(path).fileName() : open.title;
+    hooks_.activate_session(open);
+    add_recent_file(path);
+    if (!file_changed_since(path, open.file_stamp)) {
+        services_.show_status(WindowTexts::tr("%1 is already open").arg(title));
+        return true;
+    }
+    // Typed text and a running opacity drag count as changes.
+    finish_pending_edits_before_output();
+    DocumentSession* session = hooks_.session_with_id(id);
+    if (session == nullptr) {
+        return false;
+    }
+    QWidget* const parent = services_.dialog_parent();
+    if (hooks_.session_is_modified(*session) && !answered_reload_changed_file(parent, title)) {
+        services_.show_status(WindowTexts::tr("%1 kept its changes; the file on disk is newer").arg(title));
+        return true;
+    }
+    std::optional<FileStamp> const stamp = file_stamp_of(path);
+    OpenDocumentResult result;
+    try {
+        result = load_behind_busy_dialog(parent, path, &load_document_for_open);
+    } catch (std::exception const& error) {
+        show_open_failed_message(
+            parent, QString::fromUtf8(error.what()), name_file_in_failure ? QFileInfo(path).fileName() : QString());
+        return false;
+    }
+    session = hooks_.session_with_id(id);
+    if (session == nullptr) {
+        return false;
+    }
+    hooks_.read_session_again(*session, std::move(result.document), std::move(result.stored_picture));
+    session->file_stamp = stamp;
+    hooks_.refresh_palette_after_open();
+    services_.show_status(WindowTexts::tr("Read %1 again: it had changed on disk").arg(title));
+    return true;
+}
+
 void FileCommands::open_command_line_files(QList<QString> const& paths)
 {
     QList<QString> files;
@@ -125,6 +174,25 @@ void FileCommands::open_command_line_files(QList<QString> const& paths)
         }
     }
     open_document_paths(files);
+}
+
+void FileCommands::open_files_at_start(QList<QString> const& paths)
+{
+    std::int64_t first_document = 0;
+    if (services_.has_active_document()) {
+        DocumentSession const& first = services_.session();
+        if (first.path.isEmpty() && !first.smart_object_parent && !hooks_.session_is_modified(first)) {
+            first_document = first.id;
+        }
+    }
+    open_command_line_files(paths);
+    DocumentSession* const first = first_document != 0 ? hooks_.session_with_id(first_document) : nullptr;
+    // Nothing opened: the first document stays, so the window is never empty.
+    if (first == nullptr || !services_.has_active_document() || services_.session().id == first_document
+        || hooks_.session_is_modified(*first)) {
+        return;
+    }
+    hooks_.close_session(*first);
 }
 
 void FileCommands::activate_for_second_instance(QList<QString> const& paths)

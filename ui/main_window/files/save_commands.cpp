@@ -7,9 +7,11 @@
 #include "formats/export/transparency_loss.h"
 #include "ui/canvas/core/canvas_waited_work.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
+#include "ui/main_window/files/disk_change_questions.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/save_decisions.h"
+#include "ui/main_window/sessions/file_stamp.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
@@ -164,6 +166,40 @@ bool FileCommands::save_document_as()
     return save_document_to_path(path, options, flatten_confirmed);
 }
 
+bool FileCommands::confirm_save_over_file_on_disk(DocumentSession const& saving, QString const& path)
+{
+    QString const file_name = QFileInfo(path).fileName();
+    if (!saving.path.isEmpty() && paths_name_same_file(saving.path, path)
+        && file_changed_since(path, saving.file_stamp)
+        && !answered_overwrite_changed_file(services_.dialog_parent(), file_name)) {
+        return false;
+    }
+    DocumentSession const* other = hooks_.session_for_file(path, saving.id);
+    return other == nullptr
+        || answered_save_over_open_tab(services_.dialog_parent(), file_name, hooks_.session_is_modified(*other));
+}
+
+void FileCommands::let_other_tab_give_up_file(std::int64_t saved_id, QString const& path)
+{
+    DocumentSession* other = hooks_.session_for_file(path, saved_id);
+    if (other == nullptr) {
+        return;
+    }
+    if (!hooks_.session_is_modified(*other) && hooks_.close_session(*other)) {
+        return;
+    }
+    if (DocumentSession* still = hooks_.session_for_file(path, saved_id)) {
+        // Its changes stay; a later Save asks for a name of its own.
+        still->path.clear();
+        still->file_stamp.reset();
+        still->save_options.reset();
+        still->save_options_path.clear();
+        still->save_options_extension.clear();
+        still->smart_object_parent.reset();
+        hooks_.refresh_tab_titles();
+    }
+}
+
 bool FileCommands::confirm_flatten_layers_for_save()
 {
     return confirm_flatten_layers_for_save(services_.has_active_document() ? services_.session().path : QString());
@@ -207,6 +243,12 @@ bool FileCommands::save_document_to_path(
     }
     finish_pending_edits_before_output();
     std::int64_t const session_id = services_.session().id;
+    if (!confirm_save_over_file_on_disk(services_.session(), path)) {
+        return false;
+    }
+    if (!services_.has_active_document() || services_.session().id != session_id) {
+        return false;
+    }
     QString const extension = lower_suffix(path);
     bool const flattening = save_is_flattening(services_.session().document, extension);
     if (flattening && !flatten_confirmed && !confirm_flatten_layers_for_save(path)) {
@@ -271,6 +313,15 @@ bool FileCommands::save_document_to_path(
     bool const has_options = image_save_options_apply_to_extension(extension);
     bool const linked = writes_linked_file(*target, path);
     remember_save_directory_for_path(path);
+    // The tab's own file now holds what this save wrote, flattened or not.
+    if ((!flattening || linked) || (!target->path.isEmpty() && paths_name_same_file(target->path, path))) {
+        target->file_stamp = file_stamp_of(path);
+    }
+    let_other_tab_give_up_file(session_id, path);
+    target = hooks_.session_with_id(session_id);
+    if (target == nullptr) {
+        return true;
+    }
     if (!flattening || linked) {
         if (!linked && target->smart_object_parent && target->smart_object_parent->linked_file) {
             // The tab now holds the new file: its parent keeps showing the

@@ -167,8 +167,8 @@ void add_layer_warnings(Layer const& layer, QList<QString>& warnings)
     if (std::any_of(satins.begin(), satins.end(), [](SatinEffect const& satin) { return satin.custom_contour_preserved; })) {
         warnings.append(
             QObject::tr("%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom "
-                        "curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with "
-                        "the non-anti-aliased Linear contour.")
+                        "curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the "
+                        "non-anti-aliased Linear contour.")
                 .arg(name_of(layer)));
     }
     if (!layer.raw_psd_blending_ranges().empty() && layer.blend_if_payload_status() == BlendIfPayloadStatus::unsupported) {

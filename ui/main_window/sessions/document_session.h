@@ -3,6 +3,7 @@
 #include "core/model/document.h"
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/sessions/file_stamp.h"
 
 #include <QString>
 
@@ -46,6 +47,8 @@ struct DocumentSession {
     Document document;
     QString title; // empty means "Untitled"
     QString path;  // empty for a document never saved
+    // The file at `path` as this tab read or last wrote it.
+    std::optional<FileStamp> file_stamp;
     std::optional<ImageSaveOptions> save_options;
     QString save_options_path;
     QString save_options_extension;

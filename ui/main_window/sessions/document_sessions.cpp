@@ -143,6 +143,33 @@ void DocumentSessions::add_document_session(Document document, QString const& ti
     refresh_document_tab_titles();
 }
 
+void DocumentSessions::read_session_again(
+    DocumentSession& target, Document document, std::shared_ptr<psd::MergedComposite const> opened_picture)
+{
+    activate_document_session(target);
+    target.document = std::move(document);
+    target.opened_picture = std::move(opened_picture);
+    target.opened_picture_probe = document_picture_probe(target.document);
+    // Revision 0 is the state as opened; the counter keeps growing, so no
+    // later edit takes it.
+    target.revision = 0;
+    target.saved_revision = 0;
+    target.selection_step_coalescable = false;
+    target.collapsed_group_ids.clear();
+    collect_initially_collapsed_layer_groups(target.document.layers(), target.collapsed_group_ids);
+    if (target.canvas != nullptr) {
+        target.canvas->set_document(&target.document);
+        // A selection of the old picture means nothing on the new one.
+        target.canvas->apply_selection_snapshot(SelectionSnapshot{});
+    }
+    begin_history_of_new_session(QCoreApplication::translate("velmor::ui::MainWindow", "Open"));
+    services_.refresh_channel_panel();
+    services_.refresh_document_info();
+    services_.update_document_action_state();
+    call_if_set(hooks_.refresh_palette_panel);
+    refresh_document_tab_titles();
+}
+
 DocumentSession& DocumentSessions::session()
 {
     DocumentSession* found = session_for_canvas(services_.active_canvas());
@@ -207,7 +234,7 @@ DocumentSession* DocumentSessions::session_for_float_window(QWidget const* float
         : find_session([float_window](DocumentSession const& s) { return s.float_window == float_window; });
 }
 
-DocumentSession* DocumentSessions::session_for_file(QString const& path)
+DocumentSession* DocumentSessions::session_for_file(QString const& path, std::int64_t other_than)
 {
     auto const file_identity = [](QString const& file) {
         QFileInfo const info(file);
@@ -218,7 +245,9 @@ DocumentSession* DocumentSessions::session_for_file(QString const& path)
         return nullptr;
     }
     QString const wanted = file_identity(path);
-    return find_session([&](DocumentSession const& s) { return !s.path.isEmpty() && file_identity(s.path) == wanted; });
+    return find_session([&](DocumentSession const& s) {
+        return s.id != other_than && !s.path.isEmpty() && file_identity(s.path) == wanted;
+    });
 }
 
 DocumentSession* DocumentSessions::find_session(std::function<bool(DocumentSession const&)> const& matches) const

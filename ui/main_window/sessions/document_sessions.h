@@ -87,6 +87,10 @@ public:
     void add_document_session(Document document, QString const& title, QString const& path,
         std::shared_ptr<psd::MergedComposite const> opened_picture = {});
     psd::MergedComposite const* opened_picture_while_unchanged(DocumentSession const& session) const;
+    // The session's tab shows a document read from its file again: made
+    // active, with its History begun anew at "Open" and nothing unsaved.
+    void read_session_again(
+        DocumentSession& session, Document document, std::shared_ptr<psd::MergedComposite const> opened_picture);
 
     // The active session and its document; throw std::logic_error when no
     // document is active.
@@ -100,8 +104,9 @@ public:
     DocumentSession* session_with_id(std::int64_t id);
     DocumentSession* session_for_float_window(QWidget const* float_window);
     // The session whose document is the file at `path` (the same file by any
-    // spelling of its path, links resolved), or null.
-    DocumentSession* session_for_file(QString const& path);
+    // spelling of its path, links resolved), or null. `other_than` names a
+    // session id passed over (0: none).
+    DocumentSession* session_for_file(QString const& path, std::int64_t other_than = 0);
     std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
     // Sessions in the order the window's close asks them: every smart-object
     // child before its parent.

@@ -80,6 +80,14 @@ struct ImageSizeWidgets {
     QComboBox* method = nullptr;
 };
 
+// The method combo's choice, in its order.
+ResampleMethod chosen_method(ImageSizeWidgets const& widgets)
+{
+    constexpr ResampleMethod methods[] = {
+        ResampleMethod::bicubic_sharper, ResampleMethod::bicubic_smoother, ResampleMethod::nearest_neighbor};
+    return methods[std::clamp(widgets.method->currentIndex(), 0, 2)];
+}
+
 MeasurementUnit unit_of(QComboBox const* combo)
 {
     return static_cast<MeasurementUnit>(combo->currentData().toInt());
@@ -165,35 +173,40 @@ void draw_checkerboard(QPainter& painter)
 
 // A small picture needs no full-size composite: a large document is first
 // resampled (a cheap copy, every layer, mask and channel scaled together) to
-// twice the preview's fitted size, which the smooth scaling below then halves.
-Document preview_sized_document(Document const& document)
+// twice the preview's fitted size, which the smooth scaling below then halves;
+// with hard pixels, straight to the fitted size, by nearest neighbour.
+Document preview_sized_document(Document const& document, bool hard)
 {
+    int const scale = hard ? 1 : 2;
     QSize const fitted = QSize(std::max(document.width(), 1), std::max(document.height(), 1))
-                             .scaled(2 * preview_width, 2 * preview_height, Qt::KeepAspectRatio);
+                             .scaled(scale * preview_width, scale * preview_height, Qt::KeepAspectRatio);
     if (document.width() <= fitted.width() || document.height() <= fitted.height()) {
         return document;
     }
     Document small = document;
-    resize_image_and_layers(small, std::max(fitted.width(), 1), std::max(fitted.height(), 1));
+    resize_image_and_layers(small, std::max(fitted.width(), 1), std::max(fitted.height(), 1),
+        hard ? ResampleMethod::nearest_neighbor : ResampleMethod::bilinear);
     return small;
 }
 
 } // namespace
 
-QPixmap image_size_preview_pixmap(Document const& document)
+QPixmap image_size_preview_pixmap(Document const& document, ResampleMethod method)
 {
+    bool const hard = method == ResampleMethod::nearest_neighbor;
     QPixmap pixmap(preview_width, preview_height);
     QPainter painter(&pixmap);
     draw_checkerboard(painter);
     QImage composite;
     try {
-        composite = qimage_from_document(preview_sized_document(document), true);
+        composite = qimage_from_document(preview_sized_document(document, hard), true);
     } catch (std::bad_alloc const&) {
         // The dialog still works without its picture.
     } catch (std::runtime_error const&) {
     }
     if (!composite.isNull()) {
-        QImage const scaled = composite.scaled(preview_width, preview_height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QImage const scaled = composite.scaled(preview_width, preview_height, Qt::KeepAspectRatio,
+            hard ? Qt::FastTransformation : Qt::SmoothTransformation);
         painter.drawImage((preview_width - scaled.width()) / 2, (preview_height - scaled.height()) / 2, scaled);
     }
     painter.setPen(QPen(QColor(0x1e, 0x1e, 0x1e), 1));
@@ -436,6 +449,10 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
         }
     });
 
+    QObject::connect(widgets.method, &QComboBox::currentIndexChanged, &dialog, [&widgets, &document, preview] {
+        preview->setPixmap(image_size_preview_pixmap(document, chosen_method(widgets)));
+    });
+
     widgets.width->setFocus();
     widgets.width->selectAll();
     if (exec_dialog(dialog) != QDialog::Accepted) {
@@ -446,9 +463,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     request.height = values.height;
     request.resolution = values.resolution;
     request.resample = widgets.resample->isChecked();
-    constexpr ResampleMethod methods[] = {
-        ResampleMethod::bicubic_sharper, ResampleMethod::bicubic_smoother, ResampleMethod::nearest_neighbor};
-    request.method = methods[std::clamp(widgets.method->currentIndex(), 0, 2)];
+    request.method = chosen_method(widgets);
     return request;
 }
 

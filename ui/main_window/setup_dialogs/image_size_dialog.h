@@ -24,9 +24,12 @@ struct ImageSizeRequest {
 };
 
 // The dialog's preview: the document's composite over a 12-pixel
-// checkerboard, fitted into 276 x 304 and framed. Drawn once, when the dialog
-// opens. A composite that cannot be had (memory) leaves the checkerboard.
-QPixmap image_size_preview_pixmap(Document const& document);
+// checkerboard, fitted into 276 x 304 and framed, scaled as `method`
+// resamples: Nearest Neighbor keeps hard pixels, the others are smooth.
+// Drawn when the dialog opens and again when the method changes. A composite
+// that cannot be had (memory) leaves the checkerboard.
+QPixmap image_size_preview_pixmap(
+    Document const& document, ResampleMethod method = ResampleMethod::bicubic_sharper);
 
 // Runs the modal Image Size dialog ("velmorImageSizeDialog") on the document;
 // nothing when it is cancelled. Every opening starts from the document's size

@@ -7,6 +7,7 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/smart_objects/smart_object_files.h"
+#include "ui/main_window/sessions/file_stamp.h"
 #include "ui/main_window/sessions/session_status_text.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
 #include "ui/main_window/window_services.h"
@@ -80,7 +81,13 @@ void SmartObjectContentTabs::open_contents()
     // One tab per source, whichever of its layers opened it.
     for (DocumentSession* child : services_.open_child_sessions(parent.id)) {
         if (child->smart_object_parent->source_uuid == uuid) {
-            services_.activate_session(*child);
+            // A linked file's tab follows the rule of every open file: it
+            // reads the file again when another program wrote it since.
+            if (child->smart_object_parent->linked_file && file_changed_since(child->path, child->file_stamp)) {
+                services_.open_document_path(child->path);
+            } else {
+                services_.activate_session(*child);
+            }
             return;
         }
     }

@@ -147,6 +147,10 @@ public:
     QColor current_text_color() const;
     // An eyedropper pick shown in the open panel when it edits the foreground.
     void show_picked_color_in_color_panel(QColor const& color);
+    // A palette swatch's colour shown in the open panel when it edits the
+    // foreground or the text colour, which the swatch has set already: the
+    // panel does not report it back.
+    void show_palette_color_in_color_panel(QColor const& color);
     QWidget* color_panel() const { return color_panel_; }
 
     // Brush tips.

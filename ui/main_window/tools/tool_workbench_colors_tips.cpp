@@ -245,6 +245,21 @@ void ToolWorkbench::show_picked_color_in_color_panel(QColor const& color)
     }
 }
 
+void ToolWorkbench::show_palette_color_in_color_panel(QColor const& color)
+{
+    if (color_panel_ == nullptr) {
+        return;
+    }
+    QString const target = color_panel_->property("velmor.colorTarget").toString();
+    if (target != QLatin1String("foreground") && target != QLatin1String("text")) {
+        return;
+    }
+    if (auto* picker = color_panel_->findChild<VelmorColorPicker*>(QStringLiteral("velmorAdvancedColorPicker"))) {
+        QSignalBlocker const quiet(picker);
+        picker->setCurrentColor(color);
+    }
+}
+
 // Brush tips --------------------------------------------------------------
 
 BrushTipLibrary* ToolWorkbench::brush_tip_library()

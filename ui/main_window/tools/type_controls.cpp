@@ -8,6 +8,7 @@
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
 #include "ui/shell/localization/window_texts.h"
+#include "ui/text/font_matching.h"
 #include "ui/text/font_picker_combo.h"
 
 #include <QButtonGroup>
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QPointer>
 #include <QPushButton>
 
@@ -82,7 +84,12 @@ TypeControls build_type_controls(
     builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Font:"), text);
     c.font_combo = new FontPickerCombo(builder.content);
     c.font_combo->setObjectName(QStringLiteral("textFontCombo"));
-    c.font_combo->setCurrentFont(builder.content->window()->font());
+    // The font system's own name for the window's font: the toolkit may
+    // name it by an alias ("Sans Serif"), which the list shows resolved but
+    // a text would store as it stands.
+    QFont shown = builder.content->window()->font();
+    shown.setFamily(resolve_font_family(QFontInfo(shown).family()));
+    c.font_combo->setCurrentFont(shown);
     c.font_combo->setFixedWidth(210);
     builder.add(c.font_combo, text);
     builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Size:"), text);

@@ -41,6 +41,11 @@ private:
     friend int run_message_box(QMessageBox& box, QString const& object_name);
 };
 
+// Runs a box built by hand (its own button texts) as the boxes above run:
+// placed where its kind was last moved, answered unattended while a scope
+// lives. Gives the box's result.
+int run_message_box(QMessageBox& box, QString const& object_name);
+
 // Gives the box `details` behind its "Show Details..." button, in a field
 // that opens some lines high and wide enough for a line of a report, where
 // the toolkit's own field opens about one line high.

@@ -1,6 +1,9 @@
 #include "formats/psd/presets/pat_file.h"
 
 #include "tests/formats/psd/support/pattern_record_builder.h"
+#include "tests/formats/format_test_support.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,40 @@ TEST(PatFile, ACutFileKeepsThePatternsBeforeTheCut)
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->patterns.size(), 2u);
     EXPECT_EQ(read->warnings, std::vector<std::string>{"Stopped at unreadable pattern 3: Unexpected end of PSD data"});
+}
+
+// The last pattern's array ends with the file before its green and blue
+// planes: it is skipped with a warning, not imported with those planes empty.
+// The committed fixture is this file, so the fuzz target starts from it too.
+TEST(PatFile, APatternWhosePlanesRunPastTheEndOfTheFileIsSkipped)
+{
+    RecordSpec rgb;
+    rgb.name = "Cut";
+    rgb.width = 2;
+    rgb.height = 2;
+    rgb.channel_count = 3;
+    rgb.planes = {filled_plane(0, 2, 2, 200), filled_plane(1, 2, 2, 100), filled_plane(2, 2, 2, 50)};
+    Bytes body = record_body(rgb);
+    // Keep the array up to the end of its red plane and say so in its length.
+    std::size_t const array_at = body.size() - virtual_memory_array(rgb).size();
+    std::size_t const red_end = array_at + 8 + 20 + 8 + 23 + 4;
+    body.resize(red_end);
+    std::uint32_t const length = static_cast<std::uint32_t>(red_end - array_at - 8);
+    for (int i = 0; i < 4; ++i) {
+        body[array_at + 4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    }
+    Bytes const file = pat_file({record_body(gray("Whole", 2, 2)), body});
+    Bytes const fixture = velmor::test::read_bytes(
+        std::filesystem::path(VELMOR_SOURCE_DIR) / "fuzz/formats/seeds/pat_file/planes-past-end.pat");
+    EXPECT_EQ(fixture, file) << "the committed fixture is the file built here";
+
+    std::string error;
+    const auto read = read_pat(fixture, error, nullptr);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->patterns.size(), 1u);
+    EXPECT_EQ(read->patterns[0].name, "Whole");
+    EXPECT_EQ(read->warnings, std::vector<std::string>{
+                                  "Pattern \"Cut\": skipped unreadable pattern: PAT pattern channel list is truncated"});
 }
 
 TEST(PatFile, BadIdsAreReplacedAndThePatternKept)

@@ -57,6 +57,35 @@ TEST_F(CameraRawOpen, TheDevelopDialogsDocumentBecomesASessionAndCancelOpensNoth
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "and says nothing";
 }
 
+// A raw file is never written, only developed: opened again while a tab
+// holds a develop of it, it goes through the dialog once more, and the new
+// develop is a session of its own beside the first.
+TEST_F(CameraRawOpen, ARawFileAlreadyDevelopedInATabDevelopsAgainAsANewSession)
+{
+    std::size_t const before = window->sessions().size();
+    int dialogs = 0;
+    auto const develop = [&dialogs] {
+        return test::when_dialog_shown("rawDevelopDialog", [&dialogs](QDialog& dialog) {
+            ++dialogs;
+            test::named_child<QPushButton>(dialog, "rawOpenButton")->click();
+        });
+    };
+    {
+        auto const driver = develop();
+        ASSERT_TRUE(window->open_document_path(dng));
+    }
+    std::int64_t const first = window->session().id;
+    {
+        auto const driver = develop();
+        ASSERT_TRUE(window->open_document_path(dng));
+    }
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(window->sessions().size(), before + 2);
+    EXPECT_NE(window->session().id, first);
+    EXPECT_EQ(window->session().path, dng);
+    EXPECT_EQ(window->history_list()->count(), 1);
+}
+
 TEST_F(CameraRawOpen, ADecoderRefusalIsShownInTheOpenFailedBox)
 {
     QString const fake = test::write_raw_test_file(folder, "fake.cr2", "not a camera file at all");

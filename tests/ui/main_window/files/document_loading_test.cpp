@@ -134,8 +134,9 @@ TEST(LoadDocumentForOpen, EveryFlatReaderKeepsTransparencyAsTheLayersAlpha)
 TEST(LoadDocumentForOpen, NotesAnAnimationCutToItsFirstFrame)
 {
     test::test_application();
-    for (auto const& [file, note] : {std::pair{"images/gif/anim/dispose_none.gif", "Opened the first of 5 frames"},
-             std::pair{"images/gif/anim/chi.gif", "Opened the first of 31 frames"}}) {
+    for (auto const& [file, note] :
+        {std::pair{"images/gif/anim/dispose_none.gif", "Animated image: imported the first frame only (5 frames in the file)"},
+            std::pair{"images/gif/anim/chi.gif", "Animated image: imported the first frame only (31 frames in the file)"}}) {
         OpenDocumentResult const animated = load_document_for_open(fixture(file));
         ASSERT_EQ(animated.notes.size(), 1) << file;
         EXPECT_EQ(animated.notes.first(), note);

@@ -162,7 +162,7 @@ TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
     EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
 
     open_as_rgb(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/chi.gif"));
-    EXPECT_EQ(status(), "Opened chi.gif. Opened the first of 31 frames");
+    EXPECT_EQ(status(), "Opened chi.gif. Animated image: imported the first frame only (31 frames in the file)");
 }
 
 // A tab reads "&" as a mnemonic mark; the file's name shows as it is, in the
@@ -528,6 +528,151 @@ TEST_F(FileCommands, AFileAlreadyOpenBringsItsTabForwardInsteadOfASecondCopy)
     EXPECT_GE(window->sessions().size(), sessions);
 }
 
+// Another program writes a file that a tab holds: opening the file again
+// shows the new picture, or asks first when the tab has changes, whichever
+// road the open comes by.
+TEST_F(FileCommands, AFileChangedOnDiskIsReadAgainOrAskedAbout)
+{
+    struct Case {
+        char const* name;
+        bool edited;
+        QMessageBox::StandardButton answer; // Yes: Reload, No: Keep
+        bool from_recent;
+        bool reads_again;
+    };
+    std::vector<Case> const cases{
+        {"unchanged tab, File > Open", false, QMessageBox::NoButton, false, true},
+        {"unchanged tab, Open Recent", false, QMessageBox::NoButton, true, true},
+        {"changed tab, Reload", true, QMessageBox::Yes, false, true},
+        {"changed tab, Keep", true, QMessageBox::No, true, false},
+    };
+    for (Case const& test : cases) {
+        QTemporaryDir folder;
+        QString const path = save_picture(folder, "art.png");
+        ASSERT_TRUE(window->open_document_path(path)) << test.name;
+        std::int64_t const id = window->session().id;
+        if (test.edited) {
+            window->push_undo_snapshot("Fill");
+        }
+        QImage other(9, 7, QImage::Format_RGBA8888);
+        other.fill(QColor(200, 10, 90));
+        ASSERT_TRUE(other.save(path));
+        window->reset_document(16, 16, Qt::white, "Another", 72);
+        std::size_t const sessions = window->sessions().size();
+
+        {
+            BoxAnswerer boxes({{"reloadChangedFileMessageBox", test.answer}});
+            if (test.from_recent) {
+                window->open_recent_document(path);
+            } else {
+                EXPECT_TRUE(window->open_document_path(path)) << test.name;
+            }
+            EXPECT_EQ(boxes.seen, test.edited ? QStringList{"reloadChangedFileMessageBox"} : QStringList{})
+                << test.name;
+            if (test.edited) {
+                EXPECT_TRUE(boxes.texts.value(0).contains("art.png")) << test.name;
+            }
+        }
+        EXPECT_EQ(window->sessions().size(), sessions) << test.name << ": no second tab";
+        ASSERT_EQ(window->session().id, id) << test.name;
+        EXPECT_EQ(window->document().width(), test.reads_again ? 9 : 6) << test.name;
+        EXPECT_EQ(window->session_is_modified(window->session()), !test.reads_again) << test.name;
+        EXPECT_EQ(window->session().undo_stack.empty(), test.reads_again) << test.name;
+
+        // Opened once more with nothing new on disk, the tab only comes forward.
+        window->reset_document(16, 16, Qt::white, "Another", 72);
+        BoxAnswerer again(
+            {{"reloadChangedFileMessageBox", QMessageBox::No}, {"saveChangesMessageBox", QMessageBox::No}});
+        EXPECT_TRUE(window->open_document_path(path));
+        EXPECT_EQ(window->session().id, id) << test.name;
+        EXPECT_EQ(again.seen.isEmpty(), test.reads_again) << test.name << ": a kept tab still differs from its file";
+        again.seen.clear();
+        window->close_active_document();
+    }
+}
+
+// Ctrl+S of a tab whose file another program wrote since asks before it
+// writes over that file; once the tab saved, its next save asks nothing.
+TEST_F(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "shared.png");
+    ASSERT_TRUE(window->open_document_path(path));
+    window->push_undo_snapshot("Fill");
+    QImage other(9, 7, QImage::Format_RGBA8888);
+    other.fill(QColor(200, 10, 90));
+    ASSERT_TRUE(other.save(path));
+    QByteArray const theirs = bytes_of(path);
+
+    {
+        BoxAnswerer cancel({{"overwriteChangedFileMessageBox", QMessageBox::No}});
+        EXPECT_FALSE(window->save_document());
+        EXPECT_EQ(cancel.seen, QStringList{"overwriteChangedFileMessageBox"});
+        EXPECT_TRUE(cancel.texts.value(0).contains("shared.png"));
+        EXPECT_EQ(bytes_of(path), theirs) << "the other program's picture stays";
+        EXPECT_TRUE(window->session_is_modified(window->session()));
+    }
+    {
+        BoxAnswerer overwrite({{"overwriteChangedFileMessageBox", QMessageBox::Yes}});
+        EXPECT_TRUE(window->save_document());
+        EXPECT_EQ(overwrite.seen, QStringList{"overwriteChangedFileMessageBox"});
+        EXPECT_EQ(QImage(path).size(), QSize(6, 4));
+    }
+    BoxAnswerer none;
+    window->push_undo_snapshot("Fill");
+    EXPECT_TRUE(window->save_document());
+    EXPECT_TRUE(none.seen.isEmpty()) << none.seen.join(",").toStdString();
+    window->close_active_document();
+}
+
+// A save onto the file another tab holds asks first; the other tab then
+// closes, or keeps its changes without the file, so two tabs never claim
+// one file.
+TEST_F(FileCommands, SavingOntoTheFileOfAnotherTabAsksAndThatTabGivesItUp)
+{
+    for (bool const other_edited : {false, true}) {
+        QTemporaryDir folder;
+        QString const path = save_picture(folder, "target.png");
+        ASSERT_TRUE(window->open_document_path(path));
+        std::int64_t const other_id = window->session().id;
+        if (other_edited) {
+            window->push_undo_snapshot("Fill");
+        }
+        QImage picture(12, 10, QImage::Format_RGBA8888);
+        picture.fill(QColor(30, 60, 200));
+        ASSERT_TRUE(picture.save(folder.filePath("source.png")));
+        ASSERT_TRUE(window->open_document_path(folder.filePath("source.png")));
+        std::int64_t const saving_id = window->session().id;
+        QByteArray const before = bytes_of(path);
+        {
+            BoxAnswerer cancel({{"saveOverOpenTabMessageBox", QMessageBox::No}});
+            EXPECT_FALSE(window->save_document_to_path(path, std::nullopt, true));
+            EXPECT_EQ(cancel.seen, QStringList{"saveOverOpenTabMessageBox"});
+            EXPECT_TRUE(cancel.texts.value(0).contains("target.png"));
+            EXPECT_EQ(bytes_of(path), before);
+        }
+        {
+            BoxAnswerer save({{"saveOverOpenTabMessageBox", QMessageBox::Yes}});
+            ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true)) << save.seen.join(",").toStdString();
+            EXPECT_EQ(save.seen, QStringList{"saveOverOpenTabMessageBox"});
+        }
+        EXPECT_EQ(QImage(path).size(), QSize(12, 10));
+        EXPECT_EQ(window->session().id, saving_id);
+        EXPECT_EQ(window->session().path, path);
+        DocumentSession* other = window->session_with_id(other_id);
+        if (other_edited) {
+            ASSERT_NE(other, nullptr) << "its changes stay open";
+            EXPECT_TRUE(other->path.isEmpty());
+            EXPECT_TRUE(window->session_is_modified(*other));
+            BoxAnswerer discard({{"saveChangesMessageBox", QMessageBox::No}});
+            window->close_document_session(*other);
+        } else {
+            EXPECT_EQ(other, nullptr) << "the unchanged tab closes";
+        }
+        window->close_active_document();
+    }
+}
+
 TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)
 {
     QTemporaryDir folder;
@@ -749,6 +894,27 @@ TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 }
 
+// Quitting with the preview open closes it first, so the size it was given
+// is the one it comes back with.
+TEST(TilePreviewAtQuit, ClosingTheWindowStoresThePreviewsSize)
+{
+    test::test_application();
+    test::clear_test_settings();
+    QSize resized;
+    {
+        MainWindow quitting;
+        quitting.show();
+        quitting.set_tile_preview_visible(true, nullptr);
+        QWidget* preview = quitting.tile_preview_window();
+        ASSERT_NE(preview, nullptr);
+        resized = preview->size() + QSize(37, 23);
+        preview->resize(resized);
+        EXPECT_TRUE(quitting.close());
+    }
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    EXPECT_EQ(settings.value("ui/tilePreviewWindowSize").toSize(), resized);
+}
+
 // Answers the next file dialog with a name in its folder, keeping the
 // initial selection and filter it was shown with.
 struct FileDialogAnswer {
@@ -861,7 +1027,8 @@ TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
         ASSERT_TRUE(open_as_rgb(gif));
         ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
         EXPECT_EQ(boxes.texts.first(),
-            "dispose_none.gif opened with notes:\n\n• Opened the first of 5 frames");
+            "dispose_none.gif opened with notes:\n\n• Animated image: imported the first frame only (5 frames in the "
+            "file)");
     }
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").remove("imports/showPsdWarningsAndInfo");
 

@@ -179,8 +179,8 @@ TEST(CompatibilityReport, SentencesComeInCheckOrderWithGroupChildrenAfterTheGrou
         "Folder is a group with layer effects. Velmor preserves them for PSD round-trip but does not render group "
         "layer effects yet.",
         "Folder contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or "
-        "anti-aliasing). Velmor keeps them and saves them back, but draws the satin with the non-anti-aliased "
-        "Linear contour.",
+        "anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear "
+        "contour.",
         "Folder contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it "
         "for PSD round-trip but does not render or edit it.",
         "Folder contains Blend If data on a Photoshop group-boundary record. Velmor preserves that boundary data but "

@@ -23,6 +23,7 @@ namespace {
 using velmor::Document;
 using velmor::PixelBuffer;
 using velmor::PixelFormat;
+using velmor::ResampleMethod;
 using velmor::ui::ImageSizeRequest;
 using velmor::test::type_into;
 
@@ -304,6 +305,54 @@ TEST(ImageSizePreview, ShowsTheCompositeFittedOverTheCheckerboardInsideAFrame)
     // A transparent document shows the checkerboard through it.
     QImage const empty = velmor::ui::image_size_preview_pixmap(sized_document(100, 50)).toImage();
     EXPECT_EQ(empty.pixelColor(138, 152), (((152 / 12) + (138 / 12)) % 2 == 0) ? QColor(228, 228, 228) : QColor(176, 176, 176));
+}
+
+// Pixel art shown with the method chosen: Nearest Neighbor keeps its hard
+// pixels in the preview, as it does in the result, and the smooth methods
+// blend them; a change of method in the dialog redraws the preview. Small
+// and large documents alike (a large one is reduced before compositing).
+TEST(ImageSizePreview, ThePreviewShowsTheChosenResampleMethod)
+{
+    velmor::test::test_application();
+    // The preview area's colours that are neither of the art's two.
+    auto const blends = [](QImage const& image, QColor a, QColor b) {
+        int count = 0;
+        for (int y = 20; y < image.height() - 20; ++y) {
+            for (int x = 20; x < image.width() - 20; ++x) {
+                QColor const c = image.pixelColor(x, y);
+                count += c != a && c != b && c != QColor(228, 228, 228) && c != QColor(176, 176, 176) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QColor const ink(10, 10, 120);
+    QColor const paper(250, 230, 40);
+    for (int const side : {7, 1400}) {
+        Document art(side, side, PixelFormat::rgb8());
+        PixelBuffer pixels(side, side, PixelFormat::rgb8());
+        int const cell = std::max(1, side / 7);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                QColor const c = ((x / cell) + (y / cell)) % 2 == 0 ? ink : paper;
+                pixels.pixel(x, y)[0] = std::uint8_t(c.red());
+                pixels.pixel(x, y)[1] = std::uint8_t(c.green());
+                pixels.pixel(x, y)[2] = std::uint8_t(c.blue());
+            }
+        }
+        art.add_pixel_layer("Art", pixels);
+        QImage const hard = velmor::ui::image_size_preview_pixmap(art, ResampleMethod::nearest_neighbor).toImage();
+        QImage const soft = velmor::ui::image_size_preview_pixmap(art, ResampleMethod::bicubic_smoother).toImage();
+        EXPECT_EQ(blends(hard, ink, paper), 0) << side;
+        EXPECT_GT(blends(soft, ink, paper), 100) << side;
+
+        QImage shown;
+        (void)run_image_size_dialog(art, [&](QDialog& dialog) {
+            auto* method = named_child<QComboBox>(dialog, "imageSizeResampleCombo");
+            method->setCurrentIndex(2);
+            shown = named_child<QLabel>(dialog, "imageSizePreview")->pixmap().toImage();
+        }, false);
+        EXPECT_EQ(blends(shown, ink, paper), 0) << side << ": the dialog's preview follows the method";
+    }
 }
 
 } // namespace

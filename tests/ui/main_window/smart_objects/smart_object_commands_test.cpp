@@ -206,6 +206,55 @@ struct LinkedPngWithAPatch {
     std::uint64_t layer_id = 0;
 };
 
+// A linked file's tab follows the rule of every open file: Edit Contents
+// again after another program wrote the file reads it again, and asks first,
+// Reload or Keep, once the tab has changes.
+TEST_F(SmartObjectCommandsWindow, EditContentsOfALinkedFileWrittenSinceReadsItAgainOrAsks)
+{
+    LinkedFixtureCopy fixture;
+    QString const linked_png = fixture.dir.filePath("linked-layer.png");
+    commands_put_file(linked_png, commands_png(24, 12));
+    window->add_document_session(fixture.read(), QStringLiteral("Poster.psd"), fixture.document_path());
+    std::int64_t const parent_id = window->session().id;
+    activate("linked-png");
+    std::uint64_t const layer_id = document().active_layer_id().value_or(0);
+    window->open_smart_object_contents();
+    std::int64_t const child_id = window->session().id;
+    ASSERT_NE(child_id, parent_id);
+    auto const edit_contents_again = [&](QMessageBox::StandardButton answer) {
+        window->activate_document_session(*window->session_with_id(parent_id));
+        document().set_active_layer(layer_id);
+        QStringList asked;
+        auto const driver = test::when_dialog_shown(QStringLiteral("reloadChangedFileMessageBox"),
+            [&](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                ASSERT_NE(box, nullptr);
+                asked << box->text();
+                box->button(answer)->click();
+            });
+        window->open_smart_object_contents();
+        EXPECT_EQ(window->session().id, child_id);
+        EXPECT_TRUE(window->session().smart_object_parent && window->session().smart_object_parent->linked_file);
+        return asked;
+    };
+
+    commands_put_file(linked_png, commands_png(30, 10));
+    EXPECT_TRUE(edit_contents_again(QMessageBox::No).isEmpty()) << "an unchanged tab asks nothing";
+    EXPECT_EQ(document().width(), 30);
+
+    window->mark_session_modified(window->session());
+    commands_put_file(linked_png, commands_png(40, 8));
+    QStringList const kept = edit_contents_again(QMessageBox::No);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].contains("linked-layer.png"));
+    EXPECT_EQ(document().width(), 30);
+    EXPECT_EQ(edit_contents_again(QMessageBox::Yes).size(), 1);
+    EXPECT_EQ(document().width(), 40);
+    EXPECT_FALSE(window->session_is_modified(window->session()));
+    window->close_active_document();
+    window->close_document_session(*window->session_with_id(parent_id));
+}
+
 TEST_F(SmartObjectCommandsWindow, LinkedFilesResolveBesideTheDocumentAndAreNeverWritten)
 {
     LinkedFixtureCopy fixture;

@@ -9,6 +9,7 @@
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
 #include "core/warp/text_warp.h"
+#include "ui/text/font_matching.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_warp_render.h"
 
@@ -83,6 +84,49 @@ protected:
         QTest::keyClicks(editor(), text);
     }
 };
+
+// The window's default font is often named by the toolkit's alias ("Sans
+// Serif"), which the font system resolves to a family of its own. The
+// options bar shows that family, and a text made with it stores that name,
+// so other programs and the Properties panel meet the font the window drew.
+TEST(TypeToolDefaultFont, TextInTheDefaultFontStoresTheFamilyTheWindowDraws)
+{
+    test::test_application();
+    QFont const before = QGuiApplication::font();
+    QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    {
+        MainWindow window;
+        window.resize(1200, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.reset_document(400, 300, Qt::white, "Default font", 72);
+        window.findChild<QAction*>(QStringLiteral("toolTypeAction"))->trigger();
+        QCoreApplication::processEvents();
+        QString const drawn = application_font_family();
+        ASSERT_NE(drawn, QStringLiteral("Sans Serif"));
+        auto* combo = window.findChild<QFontComboBox*>(QStringLiteral("textFontCombo"));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText(), drawn);
+        EXPECT_EQ(combo->currentFont().family(), drawn);
+
+        CanvasWidget* canvas = window.active_canvas();
+        canvas->set_zoom_centered(1.0);
+        QPoint const at = canvas->widget_position_for_document_point(QPoint(60, 60));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, canvas->mapTo(&window, at));
+        QCoreApplication::processEvents();
+        auto* editor = canvas->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Plain"));
+        ASSERT_TRUE(window.commit_active_text_editor());
+        Layer const* made = window.document().find_layer(window.document().active_layer_id().value_or(0));
+        ASSERT_NE(made, nullptr);
+        std::optional<TextLayerData> const data = text_layer_data_from_layer(*made);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(data->font_family, drawn);
+        EXPECT_FALSE(data->runs.contains(QStringLiteral("Sans Serif"))) << data->runs.toStdString();
+    }
+    QGuiApplication::setFont(before);
+}
 
 TEST_F(TypeToolByHand, TheApplyAndCancelButtonsEndTheEdit)
 {

@@ -6,6 +6,8 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/text/type_tool_editor.h"
 #include "ui/main_window/tools/tool_workbench.h"
+#include "ui/main_window/palette/palette_workbench.h"
+#include "ui/panels/palette/palette_panel.h"
 #include "ui/shell/color/color_picker.h"
 
 #include <QPushButton>
@@ -104,6 +106,31 @@ TEST_F(TypeToolTextColor, PicksAfterTheEditEndedOnlySetTheForeground)
         QStringLiteral("Foreground color #0000FF"));
     if (typed) {
         EXPECT_NE(typed->property("velmor.documentTextColor").value<QColor>(), QColor(0, 0, 255));
+    }
+}
+
+// A palette swatch clicked during a text edit colours the text, and the open
+// Text Color panel shows the swatch's colour as an open Foreground panel does.
+TEST_F(TypeToolTextColor, APaletteSwatchClickShowsInTheOpenTextColorPanel)
+{
+    window->findChild<PaletteWorkbench*>(QStringLiteral("paletteWorkbench"))->set_builtin_palette(QStringLiteral("pico8"));
+    window->add_text_at(QPoint(50, 50), QRect());
+    editor()->setPlainText(QStringLiteral("Hello"));
+    editor()->selectAll();
+    window->choose_text_color();
+    ASSERT_NE(panel(), nullptr);
+    auto* palette = window->findChild<PalettePanel*>(QStringLiteral("palettePanel"));
+    ASSERT_NE(palette, nullptr);
+    auto* picker = panel()->findChild<VelmorColorPicker*>();
+    ASSERT_NE(picker, nullptr);
+    for (int const swatch : {1, 2}) {
+        QColor const before = canvas()->primary_color();
+        Q_EMIT palette->entry_clicked(swatch);
+        QColor const chosen = canvas()->primary_color();
+        ASSERT_NE(chosen, before) << "the swatch " << swatch << " sets a new colour";
+        EXPECT_EQ(text_color_at(3), chosen);
+        EXPECT_EQ(picker->currentColor(), chosen) << swatch;
+        EXPECT_EQ(panel()->property("velmor.colorTarget").toString(), QStringLiteral("text"));
     }
 }
 
