@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -23,25 +22,10 @@ void set_text_smoothing_combo_value(QComboBox* combo, int value)
     combo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-namespace {
-
-// The three looks of a row, held once by the list: a row only names its look.
-// A style sheet of a row's own would make every widget in it resolve its
-// style again, which was most of the time a tab switch spent on its rows.
-QString const row_look_rules = QStringLiteral(
-    "QWidget#layerRowWidget { background: #242628; border-bottom: 1px solid #303338; }"
-    " QWidget#layerRowWidget[layerRowLook=\"group\"] { background: #292d31; }"
-    " QWidget#layerRowWidget[layerRowLook=\"selected\"] { background: #3c4651; border-bottom: 1px solid #4f91ca; }");
-
-} // namespace
-
 void restyle_layer_rows(QListWidget* list)
 {
     if (list == nullptr) {
         return;
-    }
-    if (!list->styleSheet().contains(row_look_rules)) {
-        list->setStyleSheet(list->styleSheet() + row_look_rules);
     }
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem* item = list->item(row);
@@ -50,15 +34,16 @@ void restyle_layer_rows(QListWidget* list)
             continue;
         }
         bool const group = item->data(Qt::UserRole + 2).toBool();
-        QString const look = item->isSelected() ? QStringLiteral("selected")
-            : group                             ? QStringLiteral("group")
-                                                : QStringLiteral("plain");
-        // A new look re-polishes the row alone, and only when it changed.
-        if (widget->property("layerRowLook").toString() != look) {
-            widget->setProperty("layerRowLook", look);
-            widget->style()->unpolish(widget);
-            widget->style()->polish(widget);
-            widget->update();
+        bool const selected = item->isSelected();
+        QString const background = selected ? QStringLiteral("#3c4651") : group ? QStringLiteral("#292d31")
+                                                                                : QStringLiteral("#242628");
+        QString const border = selected ? QStringLiteral("#4f91ca") : QStringLiteral("#303338");
+        QString const style
+            = QStringLiteral("QWidget#layerRowWidget { background: %1; border-bottom: 1px solid %2; }")
+                  .arg(background, border);
+        // Setting a style sheet re-polishes the whole row: only when it differs.
+        if (widget->styleSheet() != style) {
+            widget->setStyleSheet(style);
         }
         if (auto* name = widget->findChild<QLabel*>(QStringLiteral("layerRowName"))) {
             QFont::Weight const weight = list->currentItem() == item || group ? QFont::Bold : QFont::Normal;
