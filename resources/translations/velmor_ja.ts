@@ -8250,6 +8250,10 @@ Clipped to the layer below</source>
         <translation>埋め込まれたスマートオブジェクトの内容を読み込めませんでした</translation>
     </message>
     <message>
+        <source>Velmor can&apos;t draw these smart object contents, so they can&apos;t be edited here; the layer keeps its stored picture</source>
+        <translation>Velmor はこのスマートオブジェクトの内容を描画できないため、ここでは編集できません。レイヤーは保存されている画像を保ちます</translation>
+    </message>
+    <message>
         <source>%1 (embedded in %2)</source>
         <translation>%1 (%2 に埋め込み)</translation>
     </message>

@@ -98,6 +98,13 @@ void SmartObjectContentTabs::open_contents()
                     .arg(QString::fromStdString(source->name)));
             return;
         }
+        // Contents whose layers are not drawn here would open empty, and a
+        // save from there would blank the layer.
+        if (kind == SmartObjectContentsKind::document && !decode_smart_object_source_image(*source)) {
+            window_.show_status(WindowTexts::tr(
+                "Velmor can't draw these smart object contents, so they can't be edited here; the layer keeps its stored picture"));
+            return;
+        }
         std::optional<Document> contents = decode_smart_object_source_document(*source);
         if (!contents) {
             window_.show_status(WindowTexts::tr("Could not decode the embedded smart object contents"));

@@ -12,6 +12,7 @@
 #include "tests/support/user_input.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/free_transform_steps.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/layers/layer_list_widget.h"
@@ -868,3 +869,56 @@ TEST_F(SmartObjectCommandsWindow, TheSmartObjectsMenuEntriesReachTheirCommands)
 }
 
 } // namespace
+
+namespace {
+
+int opaque_pixels(Layer const& layer)
+{
+    int count = 0;
+    PixelBuffer const& pixels = layer.pixels();
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            count += pixels.pixel(x, y)[3] >= 128 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The fixture's "Shape 1" holds a shape layer whose own pixels are empty and
+// whose stored composite shows a black circle: the picture it shows is the
+// composite, through a transform, its contents tab and a save from there.
+TEST_F(SmartObjectCommandsWindow, AShapeSmartObjectFromAFileKeepsItsPicture)
+{
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/smart-object-slice.psd")));
+    std::int64_t const parent_id = window->session().id;
+    Layer* shape = named("Shape 1");
+    ASSERT_NE(shape, nullptr);
+    std::uint64_t const shape_id = shape->id();
+    int const before = opaque_pixels(*shape);
+    ASSERT_GT(before, 0);
+    window->refresh_layer_list();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ui::LayerListWidget* list = window->layer_list();
+    QListWidgetItem* item = list->item_for_layer_id(shape_id);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::qWait(0);
+    test::click_in_window(list->viewport(), list->visualItemRect(item).center());
+    ASSERT_EQ(document().active_layer_id(), shape_id);
+
+    test::free_transform_active_layer(window->session().canvas, 150, 0);
+    Layer const& scaled = *document().find_layer(shape_id);
+    EXPECT_GT(opaque_pixels(scaled), before) << status().toStdString();
+    EXPECT_LT(opaque_pixels(scaled), scaled.bounds().width * scaled.bounds().height) << "still a circle, not a square";
+    EXPECT_EQ(status(), "Transformed layer");
+
+    // Its contents would open empty, and a save from there would blank it.
+    window->open_smart_object_contents();
+    EXPECT_EQ(window->session().id, parent_id);
+    EXPECT_EQ(status(),
+        "Velmor can't draw these smart object contents, so they can't be edited here; the layer keeps its stored picture");
+    window->hide();
+}
