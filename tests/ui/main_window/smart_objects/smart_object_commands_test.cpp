@@ -587,14 +587,14 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     ASSERT_GT(window->history_list()->count(), 0);
     EXPECT_EQ(window->history_list()->item(0)->text(), "Edit Smart Object Contents") << "the parent's step is listed";
     Layer const& shown = *parent.document.find_layer(layer_id);
-    std::string const new_uuid = smart_object_source_uuid(shown);
-    EXPECT_NE(new_uuid, old_uuid);
-    EXPECT_EQ(window->session().smart_object_parent->source_uuid, new_uuid);
-    SmartObjectSource const* source = parent.document.metadata().smart_objects.find(new_uuid);
+    // The source keeps its id, so the tab stays tied to it through the
+    // parent's undo and redo.
+    EXPECT_EQ(smart_object_source_uuid(shown), old_uuid);
+    EXPECT_EQ(window->session().smart_object_parent->source_uuid, old_uuid);
+    SmartObjectSource const* source = parent.document.metadata().smart_objects.find(old_uuid);
     ASSERT_NE(source, nullptr);
     ASSERT_GT(source->data->size(), 8u);
     EXPECT_EQ((*source->data)[1], 'P') << "re-encoded as PNG";
-    EXPECT_EQ(parent.document.metadata().smart_objects.find(old_uuid), nullptr);
     EXPECT_EQ(shown.pixels().pixel(15, 10)[1], 255) << "the parent shows the new contents";
 
     // Opening again from the parent brings the same tab forward.
@@ -602,10 +602,33 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     window->open_smart_object_contents();
     EXPECT_EQ(window->session().id, child_id);
 
+    auto shows_green = [&] {
+        Layer const* layer = std::as_const(document()).find_layer(layer_id);
+        EXPECT_NE(layer, nullptr) << window->session().title.toStdString();
+        return layer != nullptr && layer->pixels().pixel(15, 10)[1] == 255;
+    };
     window->activate_document_session(parent);
     window->undo();
-    EXPECT_EQ(smart_object_source_uuid(*document().find_layer(layer_id)), old_uuid);
-    EXPECT_NE(document().metadata().smart_objects.find(old_uuid), nullptr);
+    EXPECT_FALSE(shows_green()) << "undo brings the old contents back";
+    window->open_smart_object_contents();
+    ASSERT_EQ(window->session().id, child_id) << "after undo the contents still open in their tab";
+    ASSERT_TRUE(window->save_document()) << status().toStdString();
+    EXPECT_EQ(status(), "Applied smart object contents to Poster.psd");
+    window->activate_document_session(*window->session_with_id(parent_id));
+    EXPECT_TRUE(shows_green()) << "the tab's save applies its edits again";
+
+    // Undo of that save and redo of it keep the tab tied as well.
+    window->undo();
+    EXPECT_FALSE(shows_green());
+    window->redo();
+    EXPECT_TRUE(shows_green());
+    window->open_smart_object_contents();
+    EXPECT_EQ(window->session().id, child_id);
+    document().layers().front().pixels() = test::filled_rgba8(30, 20, 0, 0, 255, 255);
+    window->mark_session_modified(window->session());
+    ASSERT_TRUE(window->save_document()) << status().toStdString();
+    window->activate_document_session(*window->session_with_id(parent_id));
+    EXPECT_EQ(document().find_layer(layer_id)->pixels().pixel(15, 10)[2], 255) << "after redo the tab saves too";
 }
 
 // A contents tab's result goes to its parent, so closing it returns there,
