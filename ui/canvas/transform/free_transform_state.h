@@ -61,6 +61,8 @@ struct FreeTransformState {
     double drag_start_flip_x = 1.0;
     double drag_start_flip_y = 1.0;
     QRect opaque_rect;
+    // Where the source image's top-left pixel lies on the canvas.
+    QPointF source_origin;
     QImage source_image;
     // The linked mask over the source image's area, resampled with it: null
     // when the layer's mask stays where it is.
