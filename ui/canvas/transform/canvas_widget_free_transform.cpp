@@ -95,7 +95,7 @@ bool needs_compositing(Layer const& layer)
     bool const mask = layer.mask() && !layer.mask()->disabled;
     return std::abs(layer.opacity() - 1.0f) > 0.001f || std::abs(layer.fill_opacity() - 1.0f) > 0.001f
         || layer.blend_mode() != BlendMode::normal || mask
-        || (layer.layer_style().show_effects && !layer.layer_style().empty());
+        || (layer.layer_style().show_effects && !layer.layer_style().empty()) || smart_filter_mask_limits_layer(layer);
 }
 
 // A smart object is shaped by its own placed corners, not by what its
@@ -411,6 +411,7 @@ void CanvasWidget::reset_free_transform_session_state()
     f.angle = f.drag_start_angle = 0.0;
     f.source_image = QImage();
     f.mask_source = QImage();
+    f.mask_preview.reset();
     f.background_image = QImage();
     f.composited_preview = QImage();
     f.needs_composited_preview = false;
@@ -457,6 +458,10 @@ bool CanvasWidget::prepare_free_transform_source()
             return false;
         }
     }
+    f.mask_preview.reset();
+    if (smart_filter_mask_limits_layer(*layer) && smart_filter_mask_preview_callback_) {
+        f.mask_preview = smart_filter_mask_preview_callback_(*f.layer_id);
+    }
     f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
@@ -480,14 +485,24 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         return;
     }
     Rect placement;
-    try {
-        // Straight into the layer pixels the render reads, in the memory of
-        // the last step when the size is the same.
-        placement = resample_transformed_rgba8_into(
-            f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
-    } catch (std::exception const&) {
-        f.composite_layer_pixels = PixelBuffer();
-        return;
+    std::optional<FilterRenderResult> mixed;
+    if (f.mask_preview) {
+        mixed = smart_filter_mask_preview(*f.mask_preview, free_transform_document_transform(), transform_interpolation_,
+            Rect::from_size(document_->width(), document_->height()));
+    }
+    if (mixed) {
+        f.composite_layer_pixels = std::move(mixed->pixels);
+        placement = mixed->bounds;
+    } else {
+        try {
+            // Straight into the layer pixels the render reads, in the memory
+            // of the last step when the size is the same.
+            placement = resample_transformed_rgba8_into(
+                f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
+        } catch (std::exception const&) {
+            f.composite_layer_pixels = PixelBuffer();
+            return;
+        }
     }
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
         f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id, true);

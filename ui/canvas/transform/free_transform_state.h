@@ -3,6 +3,7 @@
 #include "core/transform/document_transforms.h"
 #include "render/screen/layer_substitution_render.h"
 #include "ui/canvas/render/display_mips.h"
+#include "ui/canvas/transform/smart_filter_mask_preview.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
@@ -68,6 +69,9 @@ struct FreeTransformState {
     // when the layer's mask stays where it is.
     QImage mask_source;
     QImage background_image;
+    // A smart object whose filters a mask limits: what the composited
+    // preview moves and mixes instead of the source image.
+    std::optional<SmartFilterMaskPreviewSources> mask_preview;
     QImage composited_preview;
     bool needs_composited_preview = false;
     // The layers under the transformed one, drawn once a session for the
