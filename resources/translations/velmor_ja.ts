@@ -4120,6 +4120,16 @@ Open in Generative Upscale...</source>
         <source>All default brush tips are already present with factory settings.</source>
         <translation>初期設定のブラシ先端はすべて工場出荷時の設定ですでに揃っています。</translation>
     </message>
+    <message>
+        <source>All default brush tips are present; your changes to them were kept.</source>
+        <translation>初期設定のブラシ先端はすべて揃っています。加えた変更はそのまま残しました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>You changed %n default brush tip(s): %1. Reset them to their factory settings as well?</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を変更しています: %1。これらも工場出荷時の設定に戻しますか?</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Restored %n default brush tip(s).</source>
         <translation>
