@@ -8261,7 +8261,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Velmor can&apos;t draw these smart object contents, so they can&apos;t be edited here; the layer keeps its stored picture</source>
-        <translation>Velmor はこのスマートオブジェクトの内容を描画できないため、ここでは編集できません。レイヤーは保存されている画像を保ちます</translation>
+        <translation>Velmor はこのスマートオブジェクトの内容を描画できず、ここでは編集できません。レイヤーは保存済みの画像を保ちます</translation>
     </message>
     <message>
         <source>%1 (embedded in %2)</source>
