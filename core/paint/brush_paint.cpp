@@ -485,7 +485,7 @@ float detail::disc_edge_coverage(int radius, int softness, double q)
         return 0.0f;
     }
     if (softness <= 0) {
-        return 1.0f;
+        return hard_disc_covers(radius, q) ? 1.0f : 0.0f;
     }
     double const band = std::max(r * std::min(softness, 100) / 100.0, 1.0);
     double const inner = std::max(r - band, 0.0);

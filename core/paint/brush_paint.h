@@ -63,8 +63,23 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
     DabTransform const& transform, double x, double y, float opacity_scale);
 
 namespace detail {
+// Whether a hard round dab covers the point at squared distance q from its
+// centre: inside the radius, not on it. A rim point of a dab centred on a
+// pixel would stand alone on its row, a one-pixel nub at each cap and a
+// dashed edge where such a dab meets a stroke lying between pixels; the
+// open disc has neither, and its rows agree with a stroke's within half a
+// pixel. Radii of one and two keep their rim: there the lone points are the
+// shape itself (the plus and the diamond), without which they would be
+// squares.
+inline bool hard_disc_covers(int radius, double q)
+{
+    double const rr = double(radius) * radius;
+    return q < rr || (radius <= 2 && q <= rr);
+}
+
 // The soft edge of a round dab of the given radius at squared distance q from
-// its centre: 0 outside the radius, 1 inside the hard core.
+// its centre: 0 outside the radius, 1 inside the hard core (a hard dab:
+// hard_disc_covers).
 float disc_edge_coverage(int radius, int softness, double q);
 } // namespace detail
 

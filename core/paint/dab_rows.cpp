@@ -84,7 +84,7 @@ void round_dab_coverage_row(int radius, int softness, double cx, double dy, int 
     if (softness <= 0) {
         for (; i < count; ++i) {
             double const dx = double(from + i) - cx;
-            out[i] = dx * dx + dy2 <= rr ? 1.0f : 0.0f;
+            out[i] = hard_disc_covers(radius, dx * dx + dy2) ? 1.0f : 0.0f;
         }
         return;
     }

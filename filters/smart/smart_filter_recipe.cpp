@@ -52,6 +52,13 @@ SmartFilterConversion refuse(std::string why)
 std::optional<SmartFilterSettings> settings_of(SmartFilterKind kind, FilterInvocation const& in)
 {
     switch (kind) {
+    case SmartFilterKind::gaussian_blur: {
+        auto const radius = real_value(in, "radius", true);
+        if (finite_in(radius, 0.1, 1000.0)) {
+            return SmartFilterGaussianBlur{*radius};
+        }
+        break;
+    }
     case SmartFilterKind::high_pass: {
         auto const radius = real_value(in, "radius", true);
         if (finite_in(radius, 0.1, 1000.0)) {
@@ -134,6 +141,7 @@ SmartFilterConversion convert_recipe_to_smart_filters(FilterRecipe const& recipe
         SmartFilterKind kind;
     };
     Mapping const mappings[] = {
+        {"velmor.filters.gaussian_blur", SmartFilterKind::gaussian_blur},
         {"velmor.filters.high_pass", SmartFilterKind::high_pass},
         {"velmor.filters.median", SmartFilterKind::median},
         {"velmor.filters.dust_and_scratches", SmartFilterKind::dust_and_scratches},
@@ -145,10 +153,6 @@ SmartFilterConversion convert_recipe_to_smart_filters(FilterRecipe const& recipe
         if (!normalized) {
             return refuse("The recipe holds a filter or a setting that cannot be run.");
         }
-        if (normalized->filter_id == "velmor.filters.gaussian_blur") {
-            return refuse("Gaussian Blur cannot become a smart filter: the smart filter's Gaussian Blur spreads "
-                          "further than this one and would change the look.");
-        }
         SmartFilterKind kind = SmartFilterKind::unsupported;
         for (Mapping const& m : mappings) {
             if (normalized->filter_id == m.id) {
@@ -158,8 +162,8 @@ SmartFilterConversion convert_recipe_to_smart_filters(FilterRecipe const& recipe
         if (kind == SmartFilterKind::unsupported) {
             FilterDefinition const* definition = registry.find(normalized->filter_id);
             std::string const name = definition ? definition->display_name : normalized->filter_id;
-            return refuse(name + " cannot become a smart filter: only High Pass, Median, Dust & Scratches and "
-                                 "Surface Blur can.");
+            return refuse(name + " cannot become a smart filter: only Gaussian Blur, High Pass, Median, Dust & "
+                                 "Scratches and Surface Blur can.");
         }
         std::optional<SmartFilterSettings> settings = settings_of(kind, *normalized);
         if (!settings) {

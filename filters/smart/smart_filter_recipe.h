@@ -16,13 +16,13 @@ struct SmartFilterConversion {
     std::string refusal;
 };
 
-// Converts a recipe of High Pass, Median, Dust & Scratches and Surface Blur
-// entries, whose pixels are the same in both forms, keeping each entry's
-// enabled flag, opacity, mode and colours. Any other filter refuses the whole
-// recipe. The built-in Gaussian Blur refuses too: it is a tent of integer
-// radius, and the stored Gaussian of the same radius spreads three times as
-// far, so converting it would change the look. Never throws for content it
-// cannot convert.
+// Converts a recipe of Gaussian Blur, High Pass, Median, Dust & Scratches and
+// Surface Blur entries, keeping each entry's enabled flag, opacity, mode and
+// colours. Any other filter refuses the whole recipe. The four others give
+// the same pixels in both forms; the built-in Gaussian Blur is a tent of
+// integer radius and becomes the stored Gaussian of that radius, which
+// spreads further (the form a file keeps, whose look it then shows). Never
+// throws for content it cannot convert.
 SmartFilterConversion convert_recipe_to_smart_filters(FilterRecipe const& recipe, FilterRegistry const& registry);
 
 // The entries of convert_recipe_to_smart_filters, or nothing when it refuses.

@@ -281,18 +281,22 @@ void check_preview(PixelBuffer const& preview, Rect preview_bounds)
     }
 }
 
-void check_stack(SmartFilterStack const& stack)
+void check_mask(SmartFilterMask const& mask)
 {
-    if (stack.unsupported != 0 || stack.entries.empty() || stack.mask.linked) {
-        throw std::invalid_argument("Unsupported Smart Filter stack");
-    }
-    SmartFilterMask const& mask = stack.mask;
     bool const has_pixels = !mask.pixels.empty();
     if ((has_pixels && mask.pixels.format() != PixelFormat::gray8()) || mask.bounds.width < 0 || mask.bounds.height < 0
         || !edges_fit(mask.bounds)
         || (has_pixels && (mask.pixels.width() != mask.bounds.width || mask.pixels.height() != mask.bounds.height))) {
         throw std::invalid_argument("Unsupported Smart Filter mask");
     }
+}
+
+void check_stack(SmartFilterStack const& stack)
+{
+    if (stack.unsupported != 0 || stack.entries.empty() || stack.mask.linked) {
+        throw std::invalid_argument("Unsupported Smart Filter stack");
+    }
+    check_mask(stack.mask);
     for (SmartFilterEntry const& entry : stack.entries) {
         if (!entry_is_valid(entry)) {
             throw std::invalid_argument("Unsupported Smart Filter entry");
@@ -632,6 +636,33 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
         return to_result(through_white_mask(current, canvas_bounds, &mask_phase));
     }
     Image const masked = apply_mask(stack.mask, *base, current, canvas_bounds, &mask_phase);
+    Rect const box = visible_box(masked);
+    return to_result(crop_pixels(masked, box.empty() ? canvas_bounds : box));
+}
+
+bool smart_filter_mask_is_white(SmartFilterMask const& mask)
+{
+    return mask_is_white(mask);
+}
+
+FilterRenderResult mix_by_smart_filter_mask(SmartFilterMask const& mask, PixelBuffer const& unfiltered,
+    Rect unfiltered_bounds, PixelBuffer const& filtered, Rect filtered_bounds, Rect canvas_bounds)
+{
+    check_preview(unfiltered, unfiltered_bounds);
+    check_preview(filtered, filtered_bounds);
+    if (mask.linked) {
+        throw std::invalid_argument("Unsupported Smart Filter stack");
+    }
+    check_mask(mask);
+    if (!edges_fit(canvas_bounds)) {
+        throw std::invalid_argument("Smart Filter canvas bounds are out of range");
+    }
+    Image const current{filtered, filtered_bounds};
+    if (mask_is_white(mask)) {
+        return to_result(through_white_mask(current, canvas_bounds, nullptr));
+    }
+    Image const masked
+        = apply_mask(mask, expand_to_canvas({unfiltered, unfiltered_bounds}, canvas_bounds), current, canvas_bounds, nullptr);
     Rect const box = visible_box(masked);
     return to_result(crop_pixels(masked, box.empty() ? canvas_bounds : box));
 }

@@ -25,6 +25,19 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
 FilterRenderResult render_smart_filter_stack(
     PixelBuffer const& preview, Rect preview_bounds, SmartFilterStack const& stack, FilterProgress const* progress);
 
+// Whether the mask leaves every pixel filtered: off, or without pixels of its
+// own and white beyond them.
+bool smart_filter_mask_is_white(SmartFilterMask const& mask);
+
+// The stack's last step on its own: `filtered` (a render of the stack with
+// its mask off) mixed with `unfiltered` by `mask` where it lies on the canvas,
+// and trimmed, as render_smart_filter_stack does. A transform's preview moves
+// both renderings with the layer and mixes them under the mask, which stays.
+// Throws as render_smart_filter_stack does for previews that do not match
+// their bounds and for bounds out of range.
+FilterRenderResult mix_by_smart_filter_mask(SmartFilterMask const& mask, PixelBuffer const& unfiltered,
+    Rect unfiltered_bounds, PixelBuffer const& filtered, Rect filtered_bounds, Rect canvas_bounds);
+
 // The display form: a stack that comes damaged from a file (a mask, bounds or
 // settings it cannot use) does not stop the layer from showing. It renders as
 // the unfiltered preview, trimmed to its visible pixels, with a full-sentence

@@ -4368,6 +4368,16 @@ Open in Generative Upscale...</source>
         <source>All default brush tips are already present with factory settings.</source>
         <translation>初期設定のブラシ先端はすべて工場出荷時の設定ですでに揃っています。</translation>
     </message>
+    <message>
+        <source>All default brush tips are present; your changes to them were kept.</source>
+        <translation>初期設定のブラシ先端はすべて揃っています。加えた変更はそのまま残しました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>You changed %n default brush tip(s): %1. Reset them to their factory settings as well?</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を変更しています: %1。これらも工場出荷時の設定に戻しますか?</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Restored %n default brush tip(s).</source>
         <translation>
@@ -8564,6 +8574,10 @@ Clipped to the layer below</source>
     <message>
         <source>Could not decode the embedded smart object contents</source>
         <translation>埋め込まれたスマートオブジェクトの内容を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t draw these smart object contents, so they can&apos;t be edited here; the layer keeps its stored picture</source>
+        <translation>Velmor はこのスマートオブジェクトの内容を描画できず、ここでは編集できません。レイヤーは保存済みの画像を保ちます</translation>
     </message>
     <message>
         <source>%1 (embedded in %2)</source>

@@ -123,6 +123,9 @@ public:
     void set_transform_controls_changed_callback(std::function<void()> callback) { transform_controls_changed_callback_ = std::move(callback); }
     void set_text_layer_transform_render_callback(std::function<bool(std::uint64_t)> callback) { text_layer_transform_render_callback_ = std::move(callback); }
     void set_smart_object_transform_render_callback(std::function<bool(std::uint64_t)> callback) { smart_object_transform_render_callback_ = std::move(callback); }
+    // The renderings a transform's preview mixes under a smart object's
+    // filter mask (none when the host cannot render them).
+    void set_smart_filter_mask_preview_callback(std::function<std::optional<SmartFilterMaskPreviewSources>(std::uint64_t)> callback) { smart_filter_mask_preview_callback_ = std::move(callback); }
     // The absolute folder of the bound document's file, empty for a document
     // never saved: where linked smart objects' files are looked for first.
     void set_document_folder_callback(std::function<QString()> callback) { document_folder_callback_ = std::move(callback); }
@@ -934,6 +937,7 @@ private:
     std::function<void()> transform_controls_changed_callback_;
     std::function<bool(std::uint64_t)> text_layer_transform_render_callback_;
     std::function<bool(std::uint64_t)> smart_object_transform_render_callback_;
+    std::function<std::optional<SmartFilterMaskPreviewSources>(std::uint64_t)> smart_filter_mask_preview_callback_;
     std::function<QString()> document_folder_callback_;
     std::function<void(MeasurementUnit)> ruler_unit_change_requested_callback_;
     std::function<void(QString, SelectionSnapshot, bool)> selection_history_callback_;

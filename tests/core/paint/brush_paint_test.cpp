@@ -95,14 +95,21 @@ TEST(RoundDabCoverage, HardSoftAndElliptical)
     std::vector<Case> const cases{
         {"point at centre", 0, 0, 100, 0, 0, 0, 1.0f},
         {"point elsewhere", 0, 0, 100, 0, 0.5, 0, 0.0f},
-        {"hard rim", 10, 0, 100, 0, 10, 0, 1.0f},
+        // A hard dab is the open disc: a rim point would stand alone on its
+        // row, a nub; radii of one and two keep theirs, which are their shape.
+        {"hard just inside", 10, 0, 100, 0, 9.999, 0, 1.0f},
+        {"hard rim", 10, 0, 100, 0, 10, 0, 0.0f},
+        {"hard rim of radius three", 3, 0, 100, 0, 0, 3, 0.0f},
+        {"hard rim of radius two", 2, 0, 100, 0, 0, 2, 1.0f},
+        {"hard rim of radius one", 1, 0, 100, 0, 1, 0, 1.0f},
         {"hard outside", 10, 0, 100, 0, 10, 1, 0.0f},
         {"soft centre", 10, 100, 100, 0, 0, 0, 1.0f},
         {"soft half way", 10, 100, 100, 0, 3, 4, 0.5f},
         {"soft rim", 10, 100, 100, 0, 10, 0, 0.0f},
         {"half soft core", 10, 50, 100, 0, 5, 0, 1.0f},
         {"half soft band middle", 10, 50, 100, 0, 7.5, 0, 0.5f},
-        {"ellipse minor axis", 10, 0, 50, 0, 0, 5, 1.0f},
+        {"ellipse minor axis", 10, 0, 50, 0, 0, 4.9, 1.0f},
+        {"ellipse minor rim", 10, 0, 50, 0, 0, 5, 0.0f},
         {"ellipse beyond minor", 10, 0, 50, 0, 0, 6, 0.0f},
         {"ellipse major axis", 10, 0, 50, 0, 9, 0, 1.0f},
         {"turned ellipse", 10, 0, 50, 90, 0, 9, 1.0f},
@@ -170,7 +177,7 @@ TEST(PaintBrushSegment, CapsuleWritesEachPixelOnce)
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 30; ++x) {
             double const nx = std::clamp(double(x), 5.0, 15.0);
-            bool const inside = (x - nx) * (x - nx) + (y - 10) * (y - 10) <= 16.0;
+            bool const inside = (x - nx) * (x - nx) + (y - 10) * (y - 10) < 16.0;
             // The ends are not darker than the middle: one write, one alpha.
             EXPECT_EQ(canvas.alpha(x, y), inside ? 128 : 0) << x << "," << y;
             Point const at{x, y};
@@ -195,9 +202,10 @@ TEST(PaintBrushSegment, EllipticalBrushIsPaintedAsDabs)
         EXPECT_EQ(canvas.alpha(x, 4), 0) << x;
         EXPECT_EQ(canvas.alpha(x, 16), 0) << x;
     }
-    EXPECT_EQ(canvas.alpha(0, 10), 255);
+    EXPECT_EQ(canvas.alpha(1, 10), 255);
+    EXPECT_EQ(canvas.alpha(0, 10), 0) << "the rim of the first dab";
     EXPECT_EQ(canvas.alpha(39, 10), 255);
-    EXPECT_EQ(canvas.alpha(41, 10), 0);
+    EXPECT_EQ(canvas.alpha(40, 10), 0);
 }
 
 TEST(PaintTipSegment, SpacingCarriesAcrossSegmentJoints)
@@ -400,7 +408,7 @@ TEST(PaintBrush, FarEndpointsAreClippedToTheCanvas)
         int half_band; // rows y = 50 +- half_band are solid across the canvas
     };
     for (Case const& c : std::vector<Case>{
-             {"capsule", 9, 100, nullptr, 4},
+             {"capsule", 9, 100, nullptr, 3},
              {"ellipse", 20, 50, nullptr, 4},
              {"pixel line", 1, 100, nullptr, 0},
              {"tip", 5, 100, &tip, 2},

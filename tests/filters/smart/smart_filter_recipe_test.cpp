@@ -72,6 +72,30 @@ TEST(SmartFilterRecipes, ConvertTheFourFiltersWithTheirBlendingAndColours)
     EXPECT_EQ(std::get<SmartFilterSurfaceBlur>((*entries)[3].settings).radius, 4.0);
 }
 
+// The gallery's Gaussian Blur, whose radius is a whole number, becomes the
+// stored Gaussian of the same radius, beside the others and with its own
+// blending.
+TEST(SmartFilterRecipes, GaussianBlurConvertsToTheStoredGaussianOfItsRadius)
+{
+    FilterRecipe recipe = four_filters(1.0);
+    recipe.entries.insert(recipe.entries.begin(),
+        step(invocation("gaussian_blur", {{"radius", std::int64_t{5}}}), 0.4, BlendMode::screen, false));
+    SmartFilterConversion const conversion = convert_recipe_to_smart_filters(recipe, builtin_registry());
+    ASSERT_TRUE(conversion.refusal.empty()) << conversion.refusal;
+    ASSERT_EQ(conversion.entries.size(), 5u);
+    SmartFilterEntry const& blur = conversion.entries.front();
+    EXPECT_EQ(blur.kind, SmartFilterKind::gaussian_blur);
+    EXPECT_EQ(blur.name, "Gaussian Blur...");
+    EXPECT_EQ(blur.filter_class, "GsnB");
+    EXPECT_EQ(blur.filter_id, 1198747202);
+    EXPECT_TRUE(blur.has_options);
+    EXPECT_EQ(std::get<SmartFilterGaussianBlur>(blur.settings).radius, 5.0);
+    EXPECT_EQ(blur.opacity, 0.4);
+    EXPECT_EQ(blur.blend_mode, BlendMode::screen);
+    EXPECT_FALSE(blur.enabled);
+    EXPECT_EQ(conversion.entries[1].kind, SmartFilterKind::high_pass);
+}
+
 TEST(SmartFilterRecipes, AConvertedStackRendersTheRecipesPixels)
 {
     // Opaque, so the stack's trimming keeps the layer's bounds.
@@ -115,16 +139,11 @@ TEST(SmartFilterRecipes, RefuseWhatWouldChangeTheLook)
     };
     FilterRecipe with_twirl = four_filters(1.0);
     with_twirl.entries.push_back(step(invocation("twirl"), 1.0, BlendMode::normal, false));
-    FilterRecipe with_gaussian = four_filters(1.0);
-    with_gaussian.entries.insert(with_gaussian.entries.begin(), step(invocation("gaussian_blur", {{"radius", std::int64_t{5}}})));
     FilterRecipe bad_opacity = four_filters(1.0);
     bad_opacity.entries[1].opacity = 1.5;
     Case const cases[] = {
         {"an empty recipe", FilterRecipe{}, "no filters"},
         {"any other filter, even disabled", with_twirl, "Twirl"},
-        // The built-in Gaussian is a tent of radius 5; the stored one of the
-        // same radius spreads to 15 pixels.
-        {"the built-in Gaussian", with_gaussian, "Gaussian Blur"},
         {"an entry the recipe cannot run", bad_opacity, "cannot be run"},
     };
     for (Case const& c : cases) {

@@ -273,6 +273,53 @@ TEST(SmartFilterStackRender, TheMaskMixesTheFilteredAndTheUnfilteredPixels)
     EXPECT_EQ(get_pixel(white.pixels, 5, 3), (std::array<int, 4>{128, 128, 128, 255}));
 }
 
+// The mask's step on its own, over a render with the mask off, is the
+// render with it: a Gaussian that spreads past the layer, under masks that
+// cut it, fill beyond their pixels and are white.
+TEST(SmartFilterStackRender, TheMaskStepOnItsOwnGivesTheRenderWithTheMask)
+{
+    PixelBuffer const layer = test::pattern(9, 7); // translucent in places
+    Rect const bounds{3, 2, 9, 7};
+    Rect const canvas = Rect::from_size(16, 12);
+    SmartFilterStack stack = stack_of({entry(SmartFilterKind::gaussian_blur, SmartFilterGaussianBlur{1.5})});
+    stack.mask.enabled = true;
+    stack.mask.bounds = Rect{5, 0, 6, 12};
+    stack.mask.pixels = PixelBuffer(6, 12, PixelFormat::gray8());
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            stack.mask.pixels.pixel(x, y)[0] = std::uint8_t(x * 51);
+        }
+    }
+    struct Case {
+        char const* what;
+        bool extend_with_white;
+        std::uint8_t fill;
+        bool enabled;
+    };
+    Case const cases[] = {
+        {"filled black beyond", false, 0, true}, {"filled grey beyond", false, 90, true},
+        {"white beyond", true, 0, true}, {"off", false, 0, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        stack.mask.extend_with_white = c.extend_with_white;
+        stack.mask.fill_value = c.fill;
+        stack.mask.enabled = c.enabled;
+        SmartFilterStack unmasked = stack;
+        unmasked.mask.enabled = false;
+        FilterRenderResult const whole = render_smart_filter_stack(layer, bounds, canvas, stack, nullptr);
+        FilterRenderResult const filtered = render_smart_filter_stack(layer, bounds, canvas, unmasked, nullptr);
+        FilterRenderResult const mixed
+            = mix_by_smart_filter_mask(stack.mask, layer, bounds, filtered.pixels, filtered.bounds, canvas);
+        EXPECT_EQ(mixed.bounds, whole.bounds);
+        EXPECT_EQ(test::bytes(mixed.pixels), test::bytes(whole.pixels));
+    }
+    SmartFilterMask linked = stack.mask;
+    linked.linked = true;
+    EXPECT_THROW(mix_by_smart_filter_mask(linked, layer, bounds, layer, bounds, canvas), std::invalid_argument);
+    EXPECT_THROW(mix_by_smart_filter_mask(stack.mask, layer, Rect{0, 0, 4, 4}, layer, bounds, canvas),
+        std::invalid_argument);
+}
+
 TEST(SmartFilterStackRender, NothingVisibleGivesTheWholeCanvasTransparent)
 {
     PixelBuffer const clear = solid(3, 3, {50, 60, 70, 0});

@@ -96,7 +96,30 @@ bool needs_compositing(Layer const& layer)
     bool const mask = layer.mask() && !layer.mask()->disabled;
     return std::abs(layer.opacity() - 1.0f) > 0.001f || std::abs(layer.fill_opacity() - 1.0f) > 0.001f
         || layer.blend_mode() != BlendMode::normal || mask
-        || (layer.layer_style().show_effects && !layer.layer_style().empty());
+        || (layer.layer_style().show_effects && !layer.layer_style().empty()) || smart_filter_mask_limits_layer(layer);
+}
+
+// A smart object is shaped by its own placed corners, not by what its
+// filters and mask leave opaque: the box of every session is then the same
+// for the same placement, and a full turn comes back where it began.
+std::optional<QRectF> smart_object_placed_box(Layer const& layer)
+{
+    if (!layer_is_smart_object(layer) || smart_object_is_preview_only(layer)) {
+        return std::nullopt;
+    }
+    std::optional<SmartObjectPlacement> const placement = smart_object_placement_from_layer(layer);
+    if (!placement) {
+        return std::nullopt;
+    }
+    auto const& t = placement->transform;
+    double const left = std::min({t[0], t[2], t[4], t[6]});
+    double const right = std::max({t[0], t[2], t[4], t[6]});
+    double const top = std::min({t[1], t[3], t[5], t[7]});
+    double const bottom = std::max({t[1], t[3], t[5], t[7]});
+    if (!(right - left >= 1.0 && bottom - top >= 1.0) || !std::isfinite(right - left) || !std::isfinite(bottom - top)) {
+        return std::nullopt;
+    }
+    return QRectF(left, top, right - left, bottom - top);
 }
 
 std::array<double, 8> mapped_corners(QTransform const& t, std::array<double, 8> const& corners)
@@ -278,6 +301,11 @@ bool CanvasWidget::free_transform_needs_composited_preview(Layer const& layer) c
 QTransform CanvasWidget::free_transform_image_transform() const
 {
     FreeTransformState const& f = free_transform_;
+    // A box other than the image's own (a smart object's placement) carries
+    // the image from where it lies on the canvas.
+    if (f.source_rect != QRectF(f.source_origin, QSizeF(f.source_image.size()))) {
+        return QTransform::fromTranslate(f.source_origin.x(), f.source_origin.y()) * free_transform_document_transform();
+    }
     double const sw = f.source_image.width() < 2 ? 1.0 : f.source_image.width();
     double const sh = f.source_image.height() < 2 ? 1.0 : f.source_image.height();
     QTransform t;
@@ -355,7 +383,10 @@ bool CanvasWidget::begin_free_transform()
     f.layer_id = layer->id();
     move_.transform_controls_layer.reset();
     f.opaque_rect = *opaque;
-    f.source_rect = f.box = f.drag_start_box = QRectF(opaque->translated(layer->bounds().x, layer->bounds().y));
+    QRect const opaque_on_canvas = opaque->translated(layer->bounds().x, layer->bounds().y);
+    f.source_origin = QPointF(opaque_on_canvas.topLeft());
+    f.source_rect = smart_object_placed_box(*layer).value_or(QRectF(opaque_on_canvas));
+    f.box = f.drag_start_box = f.source_rect;
     f.needs_composited_preview = free_transform_needs_composited_preview(*layer);
     show_free_transform_opened();
     return true;
@@ -381,10 +412,12 @@ void CanvasWidget::reset_free_transform_session_state()
     f.angle = f.drag_start_angle = 0.0;
     f.source_image = QImage();
     f.mask_source = QImage();
+    f.mask_preview.reset();
     f.background_image = QImage();
     f.composited_preview = QImage();
     f.needs_composited_preview = false;
     f.opaque_rect = QRect();
+    f.source_origin = QPointF();
     f.composite_base.reset();
     f.composited_display = QImage();
     f.composite_layer_pixels = PixelBuffer();
@@ -426,6 +459,10 @@ bool CanvasWidget::prepare_free_transform_source()
             return false;
         }
     }
+    f.mask_preview.reset();
+    if (smart_filter_mask_limits_layer(*layer) && smart_filter_mask_preview_callback_) {
+        f.mask_preview = smart_filter_mask_preview_callback_(*f.layer_id);
+    }
     f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
@@ -449,14 +486,24 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         return;
     }
     Rect placement;
-    try {
-        // Straight into the layer pixels the render reads, in the memory of
-        // the last step when the size is the same.
-        placement = resample_transformed_rgba8_into(
-            f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
-    } catch (std::exception const&) {
-        f.composite_layer_pixels = PixelBuffer();
-        return;
+    std::optional<FilterRenderResult> mixed;
+    if (f.mask_preview) {
+        mixed = smart_filter_mask_preview(*f.mask_preview, free_transform_document_transform(), transform_interpolation_,
+            Rect::from_size(document_->width(), document_->height()));
+    }
+    if (mixed) {
+        f.composite_layer_pixels = std::move(mixed->pixels);
+        placement = mixed->bounds;
+    } else {
+        try {
+            // Straight into the layer pixels the render reads, in the memory
+            // of the last step when the size is the same.
+            placement = resample_transformed_rgba8_into(
+                f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
+        } catch (std::exception const&) {
+            f.composite_layer_pixels = PixelBuffer();
+            return;
+        }
     }
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
         f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id, true);
@@ -580,7 +627,7 @@ void CanvasWidget::commit_free_transform()
     ResampledImage const resampled
         = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
     Rect const p = resampled.placement;
-    QRect const source_rounded = f.source_rect.toRect();
+    QRect const source_rounded = QRectF(f.source_origin, QSizeF(f.source_image.size())).toRect();
     bool const unchanged = f.flip_x > 0 && f.flip_y > 0 && std::abs(f.angle) <= 0.01
         && source_rounded == QRect(p.x, p.y, p.width, p.height);
     Rect const old_bounds = layer->bounds();

@@ -582,6 +582,7 @@ bool CanvasWidget::switch_warp_to_free_transform()
     f.layer_id = id;
     Rect const p = warped.placement;
     f.source_rect = f.box = f.drag_start_box = QRectF(p.x, p.y, p.width, p.height);
+    f.source_origin = QPointF(p.x, p.y);
     f.opaque_rect = QRect(0, 0, warped.image.width(), warped.image.height());
     f.source_image = warped.image;
     f.mask_source = warped_mask_source;

@@ -3,6 +3,7 @@
 #include "core/transform/document_transforms.h"
 #include "render/screen/layer_substitution_render.h"
 #include "ui/canvas/render/display_mips.h"
+#include "ui/canvas/transform/smart_filter_mask_preview.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
@@ -61,11 +62,16 @@ struct FreeTransformState {
     double drag_start_flip_x = 1.0;
     double drag_start_flip_y = 1.0;
     QRect opaque_rect;
+    // Where the source image's top-left pixel lies on the canvas.
+    QPointF source_origin;
     QImage source_image;
     // The linked mask over the source image's area, resampled with it: null
     // when the layer's mask stays where it is.
     QImage mask_source;
     QImage background_image;
+    // A smart object whose filters a mask limits: what the composited
+    // preview moves and mixes instead of the source image.
+    std::optional<SmartFilterMaskPreviewSources> mask_preview;
     QImage composited_preview;
     bool needs_composited_preview = false;
     // The layers under the transformed one, drawn once a session for the

@@ -4,6 +4,7 @@
 #include "ui/libraries/brushes/brush_dynamics_panel.h"
 #include "ui/libraries/brushes/brush_tip_entry.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 Q_DECLARE_METATYPE(QTimer*)
 
@@ -138,6 +140,80 @@ void BrushDynamicsButton::schedule_emit()
     timer->start();
 }
 
+namespace {
+
+// Calls back once the watched widget's layout asked to be done again, after
+// the layout has run.
+class PanelLayoutWatch final : public QObject {
+public:
+    PanelLayoutWatch(QObject* parent, std::function<void()> changed)
+        : QObject(parent), changed_(std::move(changed))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && !queued_) {
+            queued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                queued_ = false;
+                changed_();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+    bool queued_ = false;
+};
+
+// Sizes the popup to show the whole panel, within the screen; where the
+// screen is too small it scrolls. `place` puts it below the button (above
+// when there is no room); otherwise it stays where it is, moved only to keep
+// it on the screen.
+void fit_dynamics_popup(QWidget const& button, QFrame& popup, QScrollArea& scroll, QWidget& panel, bool place)
+{
+    // Measured as it will show: the window's style sheet gives the combos
+    // their padding only once they are polished.
+    popup.ensurePolished();
+    int const frame = popup.frameWidth();
+    QSize const hint = panel.sizeHint();
+    int w = hint.width() + 2 * frame;
+    int h = hint.height() + 2 * frame;
+    QPoint const below = button.mapToGlobal(QPoint(0, button.height()));
+    QScreen* screen = button.screen();
+    if (screen == nullptr) {
+        popup.resize(w, h);
+        if (place) {
+            popup.move(below);
+        }
+        return;
+    }
+    QRect const available = screen->availableGeometry();
+    int const height_limit = std::max(available.height(), 240) - 40;
+    int const width_limit = std::max(available.width(), 240) - 40;
+    if (h > height_limit) {
+        h = height_limit;
+        w += scroll.verticalScrollBar()->sizeHint().width();
+    }
+    if (w > width_limit) {
+        w = width_limit;
+        h = std::min(h + scroll.horizontalScrollBar()->sizeHint().height(), height_limit);
+    }
+    popup.resize(w, h);
+    int x = place ? below.x() : popup.x();
+    int y = place ? below.y() : popup.y();
+    if (place && below.y() + h > available.bottom()) {
+        y = std::max(available.top(), button.mapToGlobal(QPoint(0, 0)).y() - h);
+    }
+    x = std::max(available.left(), std::min(x, available.right() + 1 - w));
+    y = std::max(available.top(), std::min(y, available.bottom() + 1 - h));
+    popup.move(x, y);
+}
+
+} // namespace
+
 void BrushDynamicsButton::show_popup()
 {
     if (tip_id_.isEmpty()) {
@@ -163,7 +239,7 @@ void BrushDynamicsButton::show_popup()
     scroll->setObjectName(QStringLiteral("brushDynamicsPopupScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* panel = new BrushDynamicsPanel;
     panel->set_values(dynamics_, base_angle_degrees_, base_roundness_);
     scroll->setWidget(panel);
@@ -175,32 +251,13 @@ void BrushDynamicsButton::show_popup()
         schedule_emit();
     });
 
-    // Measured as it will show: the window's style sheet gives the combos
-    // their padding only once they are polished.
-    popup->ensurePolished();
-    int const frame = popup->frameWidth();
-    QSize const hint = panel->sizeHint();
-    int w = hint.width() + 2 * frame;
-    int h = hint.height() + 2 * frame;
-    QPoint const below = mapToGlobal(QPoint(0, height()));
-    if (QScreen* screen = this->screen()) {
-        QRect const available = screen->availableGeometry();
-        int const limit = std::max(available.height(), 240) - 40;
-        if (h > limit) {
-            h = limit;
-            w += scroll->verticalScrollBar()->sizeHint().width();
-        }
-        popup->resize(w, h);
-        int y = below.y();
-        if (below.y() + popup->height() > available.bottom()) {
-            y = std::max(available.top(), mapToGlobal(QPoint(0, 0)).y() - popup->height());
-        }
-        int const x = std::min(below.x(), available.right() - popup->width());
-        popup->move(x, y);
-    } else {
-        popup->resize(w, h);
-        popup->move(below);
-    }
+    fit_dynamics_popup(*this, *popup, *scroll, *panel, true);
+    // A control set to Fade shows its steps beside it: the popup grows with
+    // its panel, or scrolls where the screen ends.
+    auto* refit = new PanelLayoutWatch(panel, [this, popup, scroll, panel] {
+        fit_dynamics_popup(*this, *popup, *scroll, *panel, false);
+    });
+    panel->installEventFilter(refit);
     popup->show();
 }
 

@@ -41,6 +41,36 @@ int BrushTipLibrary::restore_default_tips(int since_version)
     return added;
 }
 
+BrushTipLibrary::FactoryDifference BrushTipLibrary::factory_difference(
+    BrushTipEntry const& entry, DefaultBrushTip const& record, BrushTip& trimmed) const
+{
+    FactoryDifference difference;
+    trimmed = record.tip;
+    if (trim_brush_tip_to_coverage(trimmed)) {
+        auto const current = tip(entry.id);
+        difference.pixels = !current || current->width != trimmed.width || current->height != trimmed.height
+            || current->coverage != trimmed.coverage;
+    }
+    difference.spacing = entry.spacing != record.spacing;
+    difference.any = difference.pixels || difference.spacing || entry.base_angle_degrees != 0.0
+        || entry.base_roundness != 100.0 || !brush_dynamics_settings_equal(entry.dynamics, record.dynamics);
+    return difference;
+}
+
+QStringList BrushTipLibrary::edited_default_tip_names() const
+{
+    QString const folder = default_brush_tips_folder_name();
+    QStringList names;
+    for (DefaultBrushTip const& record : generate_default_brush_tips()) {
+        BrushTipEntry const* entry = find_factory_entry(folder, record.name);
+        BrushTip trimmed;
+        if (entry != nullptr && factory_difference(*entry, record, trimmed).any) {
+            names << record.name;
+        }
+    }
+    return names;
+}
+
 int BrushTipLibrary::reset_default_tips_to_factory()
 {
     QString const folder = default_brush_tips_folder_name();
@@ -50,19 +80,13 @@ int BrushTipLibrary::reset_default_tips_to_factory()
         if (entry == nullptr) {
             continue;
         }
-        BrushTip trimmed = record.tip;
-        bool pixels_differ = false;
-        if (trim_brush_tip_to_coverage(trimmed)) {
-            auto const current = tip(entry->id);
-            pixels_differ = !current || current->width != trimmed.width || current->height != trimmed.height
-                || current->coverage != trimmed.coverage;
-        }
-        bool const spacing_differs = entry->spacing != record.spacing;
-        bool const needs_reset = pixels_differ || spacing_differs || entry->base_angle_degrees != 0.0
-            || entry->base_roundness != 100.0 || !brush_dynamics_settings_equal(entry->dynamics, record.dynamics);
-        if (!needs_reset) {
+        BrushTip trimmed;
+        FactoryDifference const difference = factory_difference(*entry, record, trimmed);
+        if (!difference.any) {
             continue;
         }
+        bool const pixels_differ = difference.pixels;
+        bool const spacing_differs = difference.spacing;
         BrushTipEntry copy = *entry;
         copy.spacing = record.spacing;
         copy.base_angle_degrees = 0.0;

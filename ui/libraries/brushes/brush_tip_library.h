@@ -2,6 +2,7 @@
 
 #include "core/paint/brush_tip.h"
 #include "ui/libraries/brushes/brush_tip_entry.h"
+#include "ui/libraries/brushes/default_brush_tips.h"
 
 #include <QImage>
 #include <QList>
@@ -51,6 +52,10 @@ public:
     QString import_abr(QString const& path, QString& error, QList<QString>& notes);
 
     int restore_default_tips(int since_version);
+    // The factory tips still in the library whose tip, spacing, angle,
+    // roundness or dynamics differ from the factory's, by name: what a
+    // reset to factory settings would change.
+    QStringList edited_default_tip_names() const;
     int reset_default_tips_to_factory();
     int apply_default_tip_dynamics();
 
@@ -77,6 +82,14 @@ private:
     bool replace_entry(BrushTipEntry const& copy);
     // The first entry in the factory folder with this exact name.
     BrushTipEntry const* find_factory_entry(QString const& folder, QString const& name) const;
+    // How an entry differs from its factory record; `trimmed` takes the
+    // factory tip cut to its coverage.
+    struct FactoryDifference {
+        bool pixels = false;
+        bool spacing = false;
+        bool any = false;
+    };
+    FactoryDifference factory_difference(BrushTipEntry const& entry, DefaultBrushTip const& record, BrushTip& trimmed) const;
 
     QString folder_;
     std::vector<BrushTipEntry> entries_;

@@ -338,11 +338,30 @@ struct Manager {
 
     void restore_defaults()
     {
+        QString const title = BrushTipManagerText::tr("Restore Default Brushes");
+        // Bringing back deleted tips changes nothing of the person's; a
+        // factory tip they edited goes back only when they say so.
+        QStringList const edited = library.edited_default_tip_names();
+        bool reset_edited = false;
+        if (!edited.isEmpty()) {
+            QMessageBox::StandardButton const answer = show_question_message(dialog, title,
+                BrushTipManagerText::tr("You changed %n default brush tip(s): %1. Reset them to their factory "
+                                        "settings as well?", nullptr, int(edited.size()))
+                    .arg(edited.join(QStringLiteral(", "))),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+                QStringLiteral("restoreDefaultBrushesMessageBox"));
+            if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+                return;
+            }
+            reset_edited = answer == QMessageBox::Yes;
+        }
         int const added = library.restore_default_tips(0);
-        int const reset = library.reset_default_tips_to_factory();
+        int const reset = reset_edited ? library.reset_default_tips_to_factory() : 0;
         if (added <= 0 && reset <= 0) {
-            show_information_message(dialog, BrushTipManagerText::tr("Restore Default Brushes"),
-                BrushTipManagerText::tr("All default brush tips are already present with factory settings."));
+            show_information_message(dialog, title,
+                edited.isEmpty() || reset_edited
+                    ? BrushTipManagerText::tr("All default brush tips are already present with factory settings.")
+                    : BrushTipManagerText::tr("All default brush tips are present; your changes to them were kept."));
             return;
         }
         QStringList const selected = selected_brush_tip_ids();

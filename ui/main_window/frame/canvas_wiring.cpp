@@ -134,6 +134,8 @@ void MainWindow::configure_canvas(CanvasWidget* canvas)
         }
         return rendered;
     });
+    canvas->set_smart_filter_mask_preview_callback(
+        [this, bound](std::uint64_t layer_id) { return smart_filter_commands().mask_preview_sources(bound.data(), layer_id); });
     // Asked each time, so a Save As that moves the document is followed.
     canvas->set_document_folder_callback([this, bound] {
         DocumentSession const* owner = session_for_canvas(bound.data());

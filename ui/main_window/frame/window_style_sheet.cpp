@@ -75,6 +75,7 @@ QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
 QListView#layerList::item, QListView#layerList::item:selected { color: transparent; }
 QLabel#layerRowName { color: #f0f3f8; font-size: 12px; }
 QLabel#layerRowDetails { color: #aeb6c2; font-size: 10px; }
+QLabel#layerSmartFiltersLabel:disabled, QLabel#layerSmartFilterEntryLabel:disabled { color: #7a7a7a; }
 QLabel[layerTargetActive="true"] { border: 2px solid #31a8ff; padding: 0; }
 )css"
     // A layer row paints its own colour (selected, folder, plain): the plain

@@ -12,6 +12,7 @@
 #include "ui/main_window/setup_dialogs/new_document_dialog.h"
 #include "ui/main_window/setup_dialogs/new_document_model.h"
 #include "ui/main_window/window_services.h"
+#include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -72,6 +73,11 @@ bool SetupCommands::may_change_geometry()
     }
     if (services_.preview_dialog_edit_locked()) {
         services_.show_preview_dialog_edit_lock_message();
+        return false;
+    }
+    // Said before a dialog opens, so nobody fills one in for nothing.
+    if (document_contains_smart_objects(services_.document())) {
+        services_.show_status(WindowTexts::tr("Rasterize Smart Objects before changing document geometry"));
         return false;
     }
     return true;

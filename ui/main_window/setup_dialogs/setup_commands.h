@@ -62,7 +62,8 @@ public:
     SetupSessionHooks const& hooks() const { return hooks_; }
 
 private:
-    // The geometry commands work on the active document, never under the lock.
+    // The geometry commands work on the active document, never under the
+    // lock, and never on one with smart objects.
     bool may_change_geometry();
 
     WindowServices& services_;

@@ -8,6 +8,7 @@
 #include "ui/main_window/smart_objects/smart_filter_commit.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/window_services.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/localization/window_texts.h"
 
 #include <QFileInfo>
@@ -271,6 +272,30 @@ bool SmartFilterCommands::render_transformed_layer(CanvasWidget* canvas, std::ui
     }
     return refresh_smart_object_layer_preview(
         owner->document, *layer, canvas->transform_interpolation(), true, folder_of_session(*owner));
+}
+
+std::optional<SmartFilterMaskPreviewSources> SmartFilterCommands::mask_preview_sources(
+    CanvasWidget* canvas, std::uint64_t layer_id)
+{
+    DocumentSession* owner = window_.session_for_canvas(canvas);
+    Layer const* layer = owner == nullptr ? nullptr : owner->document.find_layer(layer_id);
+    SmartFilterStack const* stack = layer == nullptr ? nullptr : layer->smart_filter_stack();
+    if (stack == nullptr) {
+        return std::nullopt;
+    }
+    SmartFilterStack unmasked = *stack;
+    unmasked.mask.enabled = false;
+    std::optional<SmartObjectLayerPreview> const preview = render_smart_object_layer_preview(
+        owner->document, *layer, canvas->transform_interpolation(), &unmasked, folder_of_session(*owner));
+    if (!preview) {
+        return std::nullopt;
+    }
+    auto image = [](PixelBuffer const& pixels) {
+        return qimage_from_pixel_buffer(pixels).convertToFormat(QImage::Format_RGBA8888);
+    };
+    return SmartFilterMaskPreviewSources{image(preview->unfiltered_pixels),
+        QPoint(preview->unfiltered_bounds.x, preview->unfiltered_bounds.y), image(preview->pixels),
+        QPoint(preview->bounds.x, preview->bounds.y), stack->mask};
 }
 
 std::optional<FilterRenderResult> SmartFilterCommands::render_unfiltered(

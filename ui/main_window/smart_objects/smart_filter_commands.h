@@ -2,6 +2,7 @@
 
 #include "core/model/smart_filter_stack.h"
 #include "filters/engine/filter_types.h"
+#include "ui/canvas/transform/smart_filter_mask_preview.h"
 
 #include <QString>
 
@@ -60,6 +61,10 @@ public:
     // After a free transform moved the placement: the layer is rendered again
     // from its contents, with its smart filters and their cached result.
     bool render_transformed_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+    // What a free transform's preview of the layer mixes under its filter
+    // mask: the contents placed as they are, and the filters' result with the
+    // mask off. None when they cannot be rendered.
+    std::optional<SmartFilterMaskPreviewSources> mask_preview_sources(CanvasWidget* canvas, std::uint64_t layer_id);
     // The smart object's contents placed as the session's canvas shows them,
     // before its smart filters: what a new filter previews on. None without
     // a canvas or when they cannot be rendered.

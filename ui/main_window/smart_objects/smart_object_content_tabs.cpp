@@ -105,6 +105,13 @@ void SmartObjectContentTabs::open_contents()
                     .arg(QString::fromStdString(source->name)));
             return;
         }
+        // Contents whose layers are not drawn here would open empty, and a
+        // save from there would blank the layer.
+        if (kind == SmartObjectContentsKind::document && !decode_smart_object_source_image(*source)) {
+            window_.show_status(WindowTexts::tr(
+                "Velmor can't draw these smart object contents, so they can't be edited here; the layer keeps its stored picture"));
+            return;
+        }
         std::optional<Document> contents = decode_smart_object_source_document(*source);
         if (!contents) {
             window_.show_status(WindowTexts::tr("Could not decode the embedded smart object contents"));
@@ -178,9 +185,9 @@ bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
         window_.show_status(WindowTexts::tr("The original document is closed; saving a copy instead"));
         return services_.save_document_as();
     }
-    std::string const old_uuid = child.smart_object_parent->source_uuid;
+    std::string const uuid = child.smart_object_parent->source_uuid;
     QString const parent_name = name_or_untitled(parent->title);
-    SmartObjectSource const* source = parent->document.metadata().smart_objects.find(old_uuid);
+    SmartObjectSource const* source = parent->document.metadata().smart_objects.find(uuid);
     if (source == nullptr || source->kind != SmartObjectSourceKind::embedded) {
         window_.show_status(WindowTexts::tr("The smart object no longer exists in %1").arg(parent_name));
         return false;
@@ -232,13 +239,14 @@ bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
         show_critical_message(window_.dialog_parent(), failed_title, WindowTexts::tr("Could not render the committed contents"), failed_name);
         return false;
     }
-    committed.uuid = generate_smart_object_uuid();
+    // The source keeps its id: the tab stays tied to it through the parent's
+    // undo and redo, which bring back older bytes under the same id.
 
     Document working = parent->document;
     bool replaced = false;
     for (SmartObjectLinkBlock& block : working.metadata().smart_objects.blocks) {
         for (SmartObjectSource& stored : block.sources) {
-            if (!replaced && stored.uuid == old_uuid) {
+            if (!replaced && stored.uuid == uuid) {
                 stored = committed;
                 block.raw = nullptr;
                 replaced = true;
@@ -248,7 +256,7 @@ bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
     if (!replaced) {
         return false;
     }
-    if (!refresh_smart_object_layers_for_source(working, old_uuid, *picture, dpi, false, true, committed.uuid)) {
+    if (!refresh_smart_object_layers_for_source(working, uuid, *picture, dpi, false, true, {})) {
         show_critical_message(
             window_.dialog_parent(), failed_title, WindowTexts::tr("Could not rebuild the Smart Filter preview and cache"), failed_name);
         return false;
@@ -258,7 +266,6 @@ bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
     if (parent->canvas != nullptr) {
         parent->canvas->document_changed();
     }
-    child.smart_object_parent->source_uuid = committed.uuid;
     services_.set_session_saved(child);
     services_.refresh_tab_titles();
     window_.update_document_action_state();

@@ -4,6 +4,7 @@
 #include "core/model/layer.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_source.h"
+#include "core/pixels/visible_alpha.h"
 #include "core/warp/warp_mesh.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/psd/smart_objects/filter_effects_block.h"
@@ -324,7 +325,12 @@ bool refresh_smart_object_layer_preview(Document& document, Layer& layer, Transf
 {
     std::optional<SmartObjectLayerPreview> preview
         = render_smart_object_layer_preview(document, layer, interpolation, nullptr, document_folder);
-    return preview && install_smart_object_layer_preview(document, layer, std::move(*preview), author_effects);
+    // Contents that render to nothing while the layer shows something were
+    // not drawn as their program drew them: the stored picture stays.
+    if (!preview || (!visible_alpha_local_bounds(preview->unfiltered_pixels) && visible_alpha_local_bounds(layer))) {
+        return false;
+    }
+    return install_smart_object_layer_preview(document, layer, std::move(*preview), author_effects);
 }
 
 } // namespace velmor::ui

@@ -78,7 +78,9 @@ std::optional<SmartObjectLayerPreview> render_smart_object_image_preview(QImage 
 bool install_smart_object_layer_preview(
     Document& document, Layer& layer, SmartObjectLayerPreview preview, bool author_effects);
 
-// Renders the layer from its contents and installs the result.
+// Renders the layer from its contents and installs the result; false (the
+// layer untouched) when the contents render to nothing while the layer shows
+// something, since a stored picture is never replaced by an empty one.
 bool refresh_smart_object_layer_preview(Document& document, Layer& layer, TransformInterpolation interpolation,
     bool author_effects, QString const& document_folder);
 

@@ -36,6 +36,19 @@ bool has_translucent_pixel(QImage const& image)
     return false;
 }
 
+bool shows_something(QImage const& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t const* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[4 * x + 3] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QImage rendered(Document const& document)
 {
     QImage const image = qimage_from_document(document, true);
@@ -45,6 +58,9 @@ QImage rendered(Document const& document)
 // A PSD's stored composite is its flattened picture; where it is wholly
 // opaque it may be a file written without transparency in the composite, so
 // the layers are read and rendered to recover the transparency they hold.
+// Layers that render to nothing under a composite that shows something hold
+// what is not drawn here (a shape or a fill kept without its pixels): neither
+// picture is the contents', so there is none.
 std::optional<QImage> decode_psd(std::span<std::uint8_t const> bytes)
 {
     psd::ReadOptions composite_options;
@@ -64,6 +80,9 @@ std::optional<QImage> decode_psd(std::span<std::uint8_t const> bytes)
     try {
         QImage const layered = rendered(psd::DocumentIo::read(bytes, psd::ReadOptions{}));
         if (!layered.isNull() && has_translucent_pixel(layered)) {
+            if (!shows_something(layered)) {
+                return std::nullopt;
+            }
             return layered;
         }
     } catch (std::exception const&) {

@@ -10,8 +10,10 @@
 namespace velmor::ui {
 
 // The picture an embedded smart-object source holds, as straight RGBA8888;
-// nothing when the source is not embedded, holds no bytes, or no reader can
-// decode them. Never throws for bad data.
+// nothing when the source is not embedded, holds no bytes, no reader can
+// decode them, or they are a document whose layers render to nothing under a
+// stored composite that shows something (layers that keep a shape or a fill
+// without its pixels, which are not drawn here). Never throws for bad data.
 std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& source);
 
 // As above for embedded sources; an external source is decoded from the file

@@ -236,3 +236,58 @@ TEST(BrushStroke, ShiftClickDrawsALineFromThePreviousStrokeEnd)
 }
 
 } // namespace
+
+// The runs of painted pixels along one row (or column) of the layer.
+std::vector<std::pair<int, int>> painted_runs(test::PaintCanvas& f, int fixed, bool row, int length)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < length; ++i) {
+        bool const painted = (row ? f.pixel(i, fixed) : f.pixel(fixed, i))[3] != 0;
+        if (painted && (runs.empty() || runs.back().second != i - 1)) {
+            runs.push_back({i, i});
+        } else if (painted) {
+            runs.back().second = i;
+        }
+    }
+    return runs;
+}
+
+// A hard round brush drawn straight across, on a pixel row or between rows:
+// its edges are straight (each row one run at least as long as the stroke,
+// from the first painted row on) and its caps carry no lone pixel (each row
+// and column one run of three pixels or more).
+TEST(BrushStroke, AHardRoundStrokeHasStraightEdgesAndRoundCaps)
+{
+    for (int const size : {18, 25}) {
+        for (double const y : {40.0, 40.3, 40.5, 40.7}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << " at y " << y);
+            test::PaintCanvas f;
+            f.canvas.set_brush_size(size);
+            f.canvas.set_brush_softness(0);
+            std::vector<QPointF> points;
+            for (double x = 20; x <= 68; x += 3) {
+                points.push_back({x, y});
+            }
+            f.stroke(points);
+            int rows = 0;
+            for (int py = 0; py < 80; ++py) {
+                std::vector<std::pair<int, int>> const runs = painted_runs(f, py, true, 100);
+                if (runs.empty()) {
+                    continue;
+                }
+                ++rows;
+                ASSERT_EQ(runs.size(), 1u) << "row " << py;
+                EXPECT_LE(runs[0].first, 20) << "row " << py << " reaches back to the stroke's start";
+                EXPECT_GE(runs[0].second, 68) << "row " << py << " reaches on to its end";
+            }
+            EXPECT_GE(rows, size - 2);
+            for (int px = 0; px < 100; ++px) {
+                std::vector<std::pair<int, int>> const runs = painted_runs(f, px, false, 80);
+                if (!runs.empty()) {
+                    ASSERT_EQ(runs.size(), 1u) << "column " << px;
+                    EXPECT_GE(runs[0].second - runs[0].first + 1, 3) << "column " << px << " is no lone nub";
+                }
+            }
+        }
+    }
+}

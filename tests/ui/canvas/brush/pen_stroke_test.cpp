@@ -54,9 +54,9 @@ TEST(PenStroke, PressureNarrowsTheStrokeAndTheEraserEndErases)
         EXPECT_EQ(f.labels, QStringList{"Brush stroke"});
         widths[i] = painted_rows_at(f, 50);
     }
-    EXPECT_NEAR(widths[0], 21, 1);
+    EXPECT_NEAR(widths[0], 20, 1);
     // 0.25 x 80 % + 20 % = 40 % of 20: 8 pixels.
-    EXPECT_NEAR(widths[1], 9, 1);
+    EXPECT_NEAR(widths[1], 8, 1);
 
     test::PaintCanvas e(test::filled_rgba8(100, 80, 10, 10, 10, 255));
     auto eraser = pen_device(QPointingDevice::PointerType::Eraser, 92);

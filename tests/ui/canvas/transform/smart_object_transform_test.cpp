@@ -197,6 +197,42 @@ TEST(SmartObjectTransform, AFailedSmartFilterRenderRestoresTheDocumentWithoutASt
     EXPECT_NE(f.corners(), before);
 }
 
+// Smart filters spread the layer's pixels beyond its placement and a mask
+// cuts them unevenly; the box of each session is still the placement's, so
+// whole turns of a filtered smart object bring its corners back.
+TEST(SmartObjectTransform, WholeTurnsOfAFilteredSmartObjectComeBackToItsCorners)
+{
+    struct Case {
+        double angle;
+        int turns;
+    };
+    Case const cases[] = {{30, 12}, {90, 4}, {-45, 8}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SmartObjectFixture f;
+        f.top().set_smart_filter_stack(SmartFilterStack{});
+        // A blur's spread, cut by a mask on the right and the bottom.
+        f.top().pixels() = test::filled_rgba8(127, 84, 30, 90, 200, 255);
+        f.top().set_bounds(Rect{35, 25, 127, 84});
+        std::array<double, 8> const start = f.corners();
+        for (int turn = 0; turn < c.turns; ++turn) {
+            ASSERT_TRUE(f.canvas.begin_free_transform());
+            std::optional<TransformControlsState> const state = f.canvas.transform_controls_state();
+            ASSERT_TRUE(state);
+            EXPECT_NEAR(state->reference_x, 100, 1e-6) << "the box is centred on the placement, turn " << turn;
+            EXPECT_NEAR(state->reference_y, 70, 1e-6) << "turn " << turn;
+            ASSERT_TRUE(f.canvas.set_transform_controls_state(
+                QPointF(state->reference_x, state->reference_y), 100, 100, c.angle));
+            f.canvas.commit_free_transform();
+            ASSERT_EQ(f.statuses.last(), "Transformed layer");
+        }
+        std::array<double, 8> const end = f.corners();
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_NEAR(end[i], start[i], 1e-6) << i;
+        }
+    }
+}
+
 void write_file(QString const& path, QByteArray const& bytes)
 {
     QFile file(path);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -228,6 +229,39 @@ TEST_F(BrushDynamicsPanelTest, EditsAreReportedOnce200MsAfterTheLast)
     EXPECT_EQ(reported[0][1].value<BrushDynamics>().size_jitter, 0.3);
     QTest::qWait(250);
     EXPECT_EQ(reported.count(), 1);
+}
+
+// Setting controls to Fade shows their steps beside them: the open popup
+// grows to show the whole panel, Reset included, or scrolls to it.
+TEST_F(BrushDynamicsPanelTest, ThePopupGrowsWithItsPanel)
+{
+    BrushDynamicsButton button;
+    BrushTipEntry entry;
+    entry.id = "tip";
+    button.set_active_entry(&entry);
+    button.show();
+    button.show_popup();
+    QFrame* popup = button.popup();
+    ASSERT_NE(popup, nullptr);
+    auto* scroll = popup->findChild<QScrollArea*>("brushDynamicsPopupScroll");
+    ASSERT_NE(scroll, nullptr);
+    QWidget* panel = scroll->widget();
+    int const width = popup->width();
+    for (char const* name : {"dynamicsSizeControlCombo", "dynamicsRoundnessControlCombo", "dynamicsOpacityControlCombo"}) {
+        auto* combo = popup->findChild<QComboBox*>(name);
+        ASSERT_NE(combo, nullptr) << name;
+        combo->setCurrentIndex(combo->findData(int(BrushDynamicsControl::fade)));
+    }
+    auto whole_panel_in_reach = [&] {
+        bool const wide = scroll->viewport()->width() >= panel->sizeHint().width();
+        return wide || scroll->horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(whole_panel_in_reach, 1000));
+    EXPECT_GE(popup->width(), width);
+    QWidget* fade = popup->findChild<QSpinBox*>("dynamicsSizeFadeStepsSpin");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->isVisible());
+    popup->close();
 }
 
 TEST_F(BrushDynamicsPanelTest, SwitchingTipsReportsThePendingEditForTheOldTipAndUnbindingDropsIt)

@@ -267,6 +267,63 @@ TEST_F(BrushTipManagerTest, DefiningAndRestoringReportWhatHappened)
         {}, {}, [] { return QImage(); });
 }
 
+// Restoring brings deleted factory tips back without a word; a factory tip
+// the person edited goes back to its factory settings only when they say so.
+TEST_F(BrushTipManagerTest, RestoringAsksBeforeItResetsAnEditedFactoryTip)
+{
+    ASSERT_EQ(library->restore_default_tips(0), 36);
+    QString dotted;
+    for (BrushTipEntry const& entry : library->entries()) {
+        if (entry.name == "Dotted Line") {
+            dotted = entry.id;
+        }
+    }
+    ASSERT_FALSE(dotted.isEmpty());
+    double const factory = library->find_entry(dotted)->spacing;
+    ASSERT_TRUE(library->set_tip_spacing(dotted, factory * 2));
+    ASSERT_TRUE(library->remove_tip(library->entries().front().id == dotted ? library->entries().back().id
+                                                                            : library->entries().front().id));
+    // Answers the boxes as they come, keeping their texts.
+    QStringList texts;
+    QList<QMessageBox::StandardButton> answers;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && !answers.isEmpty()) {
+            texts << box->text();
+            box->button(answers.takeFirst())->click();
+        }
+    });
+    answerer.start();
+    auto restore = [&](QList<QMessageBox::StandardButton> const& given) {
+        texts.clear();
+        answers = given;
+        run([](QDialog& dialog) { child<QPushButton>(dialog, "brushTipManagerRestoreButton")->click(); });
+        EXPECT_TRUE(answers.isEmpty());
+    };
+    QString const question
+        = "You changed 1 default brush tip(s): Dotted Line. Reset them to their factory settings as well?";
+
+    restore({QMessageBox::Cancel});
+    EXPECT_EQ(texts, QStringList{question});
+    EXPECT_EQ(library->entries().size(), 35u) << "Cancel restores nothing";
+    EXPECT_EQ(library->find_entry(dotted)->spacing, factory * 2);
+
+    restore({QMessageBox::No, QMessageBox::Ok});
+    EXPECT_EQ(texts, (QStringList{question, "Restored 1 default brush tip(s)."}));
+    EXPECT_EQ(library->entries().size(), 36u);
+    EXPECT_EQ(library->find_entry(dotted)->spacing, factory * 2) << "the person's spacing is kept";
+
+    restore({QMessageBox::No, QMessageBox::Ok});
+    EXPECT_EQ(texts, (QStringList{question, "All default brush tips are present; your changes to them were kept."}));
+
+    restore({QMessageBox::Yes, QMessageBox::Ok});
+    EXPECT_EQ(texts, (QStringList{question, "Reset 1 default brush tip(s) to factory settings."}));
+    EXPECT_EQ(library->find_entry(dotted)->spacing, factory);
+    answerer.stop();
+}
+
 TEST_F(BrushTipManagerTest, FilesThatCouldNotBeReadAreNamedInANotice)
 {
     add("Good");

@@ -323,29 +323,56 @@ TEST_F(GalleryCommandWindow, AnIndexedPaletteDocumentKeepsItsColoursWhereTheLook
 
 TEST_F(GalleryCommandWindow, ASmartObjectTakesAMappableLookAsEditableSmartFilters)
 {
-    Layer& smart = place_smart_object();
-    std::uint64_t const id = smart.id();
-    PixelBuffer const saved = smart.pixels();
-    std::size_t const before = undo_steps();
-    bool previewed = false;
-    EXPECT_TRUE(run_gallery_command([&](QDialog& dialog) {
-        add_gallery_effect(dialog, QStringLiteral("velmor.filters.high_pass"));
-        // The exact render of the smart-filter stack is what the layer shows.
-        previewed = QTest::qWaitFor(
-            [&] { return !document().find_layer(id)->pixels().shares_bytes_with(saved); }, 10000);
-        apply_gallery(dialog);
-    }));
-    EXPECT_TRUE(previewed);
-    EXPECT_EQ(status(), QStringLiteral("Added High Pass as editable Smart Filters"));
-    EXPECT_EQ(undo_steps(), before + 1);
-    EXPECT_EQ(last_history_label(), QStringLiteral("Add Smart Filter Stack"));
-    Layer const& filtered = *document().find_layer(id);
-    EXPECT_TRUE(layer_is_smart_object(filtered));
-    ASSERT_NE(filtered.smart_filter_stack(), nullptr);
-    ASSERT_EQ(filtered.smart_filter_stack()->entries.size(), 1u);
-    EXPECT_EQ(filtered.smart_filter_stack()->entries[0].kind, SmartFilterKind::high_pass);
-    EXPECT_EQ(filtered.smart_filter_stack()->mask.bounds, Rect::from_size(60, 40));
-    EXPECT_EQ(filtered.smart_filter_stack()->mask.fill_value, 255) << "without a selection the mask is white";
+    struct Case {
+        char const* filter;
+        char const* name;
+        SmartFilterKind kind;
+    };
+    Case const cases[] = {
+        {"high_pass", "High Pass", SmartFilterKind::high_pass},
+        // The gallery's Gaussian Blur becomes the stored one of its radius.
+        {"gaussian_blur", "Gaussian Blur", SmartFilterKind::gaussian_blur},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.filter);
+        test::clear_test_settings(); // the gallery opens on an empty look
+        Layer& smart = place_smart_object();
+        std::uint64_t const id = smart.id();
+        PixelBuffer const saved = smart.pixels();
+        std::size_t const before = undo_steps();
+        bool previewed = false;
+        bool asked = false;
+        auto box_driver = test::when_dialog_shown(QStringLiteral("filterGalleryRasterizeMessageBox"), [&](QDialog& dialog) {
+            asked = true;
+            dialog.reject();
+        });
+        QString const filter_id = QStringLiteral("velmor.filters.") + QString::fromUtf8(c.filter);
+        EXPECT_TRUE(run_gallery_command([&](QDialog& dialog) {
+            add_gallery_effect(dialog, filter_id);
+            // The exact render of the smart-filter stack is what the layer shows.
+            previewed = QTest::qWaitFor(
+                [&] { return !document().find_layer(id)->pixels().shares_bytes_with(saved); }, 10000);
+            apply_gallery(dialog);
+        }));
+        EXPECT_FALSE(asked) << "nothing to rasterize";
+        EXPECT_TRUE(previewed);
+        EXPECT_EQ(status(), QStringLiteral("Added %1 as editable Smart Filters").arg(QString::fromUtf8(c.name)));
+        EXPECT_EQ(undo_steps(), before + 1);
+        EXPECT_EQ(last_history_label(), QStringLiteral("Add Smart Filter Stack"));
+        Layer const& filtered = *document().find_layer(id);
+        EXPECT_TRUE(layer_is_smart_object(filtered));
+        ASSERT_NE(filtered.smart_filter_stack(), nullptr);
+        ASSERT_EQ(filtered.smart_filter_stack()->entries.size(), 1u);
+        SmartFilterEntry const& entry = filtered.smart_filter_stack()->entries[0];
+        EXPECT_EQ(entry.kind, c.kind);
+        if (auto const* blur = std::get_if<SmartFilterGaussianBlur>(&entry.settings)) {
+            FilterInvocation const look = window->filter_registry().default_invocation(
+                filter_id.toStdString(), RgbColor{0, 0, 0}, RgbColor{255, 255, 255});
+            EXPECT_EQ(blur->radius, static_cast<double>(std::get<std::int64_t>(look.parameters.at("radius"))));
+        }
+        EXPECT_EQ(filtered.smart_filter_stack()->mask.bounds, Rect::from_size(60, 40));
+        EXPECT_EQ(filtered.smart_filter_stack()->mask.fill_value, 255) << "without a selection the mask is white";
+    }
 }
 
 TEST_F(GalleryCommandWindow, ASmartObjectAsksBeforeRasterizingForALookWithoutSmartFilterForm)

@@ -229,15 +229,24 @@ TEST_F(SetupCommands, ImageSizeIsOneUndoStepAndAResolutionAloneNone)
     EXPECT_EQ(window->session().undo_stack.size(), steps);
     EXPECT_EQ(status(), "Image size unchanged; print resolution set to 300 ppi");
 
-    // A smart object refuses a new size and records nothing.
+    // A smart object refuses both sizes before their dialogs open, as Crop
+    // and Rotate refuse, and records nothing.
     window->document().layers().back().metadata()[smart_object_key] = "uuid";
-    ASSERT_TRUE(run([] { window->resize_image_dialog(); }, "velmorImageSizeDialog", [](QDialog& dialog) {
-        named_child<QComboBox>(dialog, "imageSizeFitCombo")->setCurrentIndex(1);
-        dialog.accept();
-    }));
-    EXPECT_EQ(window->document().width(), 800);
-    EXPECT_EQ(window->session().undo_stack.size(), steps);
-    EXPECT_EQ(status(), "Rasterize Smart Objects before changing document geometry");
+    struct Command {
+        char const* dialog;
+        void (MainWindow::*run)();
+    };
+    Command const commands[] = {{"velmorImageSizeDialog", &MainWindow::resize_image_dialog},
+        {"velmorCanvasSizeDialog", &MainWindow::resize_canvas_dialog}};
+    for (Command const& command : commands) {
+        window->statusBar()->clearMessage();
+        EXPECT_FALSE(run([&] { (window->*command.run)(); }, command.dialog, [](QDialog& dialog) { dialog.accept(); }))
+            << command.dialog;
+        EXPECT_EQ(window->document().width(), 800);
+        EXPECT_EQ(window->session().undo_stack.size(), steps);
+        EXPECT_EQ(status(), "Rasterize Smart Objects before changing document geometry") << command.dialog;
+    }
+    window->document().layers().back().metadata().erase(smart_object_key);
 }
 
 TEST_F(SetupCommands, CanvasSizeIsOneUndoStepAndTheSameSizeNothing)

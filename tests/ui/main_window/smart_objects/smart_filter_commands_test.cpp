@@ -269,9 +269,8 @@ TEST(SmartObjectContentTabs, EmbeddedContentsOpenOnceAndSaveBackAsOneStepOfThePa
     EXPECT_EQ(parent.undo_stack.size(), 2u) << "the step is the parent's";
     EXPECT_TRUE(child.undo_stack.empty());
     EXPECT_EQ(bench.window.statuses.back(), "Applied smart object contents to Untitled-1");
-    std::string const new_source = smart_object_source_uuid(*parent.document.find_layer(bench.smart));
-    EXPECT_NE(new_source, old_source);
-    EXPECT_EQ(child.smart_object_parent->source_uuid, new_source);
+    EXPECT_EQ(smart_object_source_uuid(*parent.document.find_layer(bench.smart)), old_source);
+    EXPECT_EQ(child.smart_object_parent->source_uuid, old_source);
 }
 
 TEST(SmartObjectContentTabs, ContentsWhoseParentClosedSaveAsACopyWithoutAStep)

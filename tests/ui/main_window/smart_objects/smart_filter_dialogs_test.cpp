@@ -6,6 +6,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/smart_filter_stack.h"
 #include "core/model/smart_object_metadata.h"
+#include "render/screen/document_render.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
@@ -386,3 +387,53 @@ TEST_F(SmartFilterDialogsWindow, TheFilterMenuAndTheFilterRowReachTheSmartFilter
 }
 
 } // namespace
+
+namespace {
+
+// The largest difference of any channel between two pictures of one size.
+int largest_difference(QImage const& a, QImage const& b)
+{
+    QImage const x = a.convertToFormat(QImage::Format_RGBA8888);
+    QImage const y = b.convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(x.size(), y.size());
+    int largest = 0;
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row) {
+        for (int i = 0; i < std::min(x.width(), y.width()) * 4; ++i) {
+            largest = std::max(largest, std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i])));
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// The filters' mask stays on the canvas when the layer moves: the commit
+// renders the moved contents under it, and the preview shows the same.
+TEST_F(SmartFilterDialogsWindow, AFreeTransformPreviewKeepsTheFilterMaskWhereTheCommitDoes)
+{
+    SmartFilterStack masked = test::gaussian_blur_stack(2.0);
+    masked.mask.bounds = Rect::from_size(100, 60);
+    masked.mask.pixels = PixelBuffer(100, 60, PixelFormat::gray8());
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 50; x < 100; ++x) {
+            masked.mask.pixels.pixel(x, y)[0] = 255; // the filters show on the right half only
+        }
+    }
+    masked.mask.enabled = true;
+    masked.mask.extend_with_white = false;
+    masked.mask.fill_value = 0;
+    ASSERT_TRUE(window->commit_smart_filter_stack_edit(
+        smart, masked, {std::nullopt}, "Blur", "Blurred", ui::MainWindow::SmartFilterCacheEdit::Keep));
+
+    ui::CanvasWidget* canvas = window->session().canvas;
+    ASSERT_TRUE(canvas->begin_free_transform());
+    std::optional<ui::TransformControlsState> const state = canvas->transform_controls_state();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(canvas->set_transform_controls_state(
+        QPointF(state->reference_x + 12, state->reference_y + 3), 100, 100, 0));
+    QImage const preview = canvas->free_transform_state().composited_preview;
+    ASSERT_FALSE(preview.isNull());
+    canvas->commit_free_transform();
+    ASSERT_EQ(status(), "Transformed layer");
+    EXPECT_LE(largest_difference(preview, qimage_from_document(document(), true)), 2);
+}

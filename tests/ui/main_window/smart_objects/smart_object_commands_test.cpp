@@ -12,6 +12,7 @@
 #include "tests/support/user_input.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/free_transform_steps.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/layers/layer_list_widget.h"
@@ -635,14 +636,14 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     ASSERT_GT(window->history_list()->count(), 0);
     EXPECT_EQ(window->history_list()->item(0)->text(), "Edit Smart Object Contents") << "the parent's step is listed";
     Layer const& shown = *parent.document.find_layer(layer_id);
-    std::string const new_uuid = smart_object_source_uuid(shown);
-    EXPECT_NE(new_uuid, old_uuid);
-    EXPECT_EQ(window->session().smart_object_parent->source_uuid, new_uuid);
-    SmartObjectSource const* source = parent.document.metadata().smart_objects.find(new_uuid);
+    // The source keeps its id, so the tab stays tied to it through the
+    // parent's undo and redo.
+    EXPECT_EQ(smart_object_source_uuid(shown), old_uuid);
+    EXPECT_EQ(window->session().smart_object_parent->source_uuid, old_uuid);
+    SmartObjectSource const* source = parent.document.metadata().smart_objects.find(old_uuid);
     ASSERT_NE(source, nullptr);
     ASSERT_GT(source->data->size(), 8u);
     EXPECT_EQ((*source->data)[1], 'P') << "re-encoded as PNG";
-    EXPECT_EQ(parent.document.metadata().smart_objects.find(old_uuid), nullptr);
     EXPECT_EQ(shown.pixels().pixel(15, 10)[1], 255) << "the parent shows the new contents";
 
     // Opening again from the parent brings the same tab forward.
@@ -650,10 +651,33 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     window->open_smart_object_contents();
     EXPECT_EQ(window->session().id, child_id);
 
+    auto shows_green = [&] {
+        Layer const* layer = std::as_const(document()).find_layer(layer_id);
+        EXPECT_NE(layer, nullptr) << window->session().title.toStdString();
+        return layer != nullptr && layer->pixels().pixel(15, 10)[1] == 255;
+    };
     window->activate_document_session(parent);
     window->undo();
-    EXPECT_EQ(smart_object_source_uuid(*document().find_layer(layer_id)), old_uuid);
-    EXPECT_NE(document().metadata().smart_objects.find(old_uuid), nullptr);
+    EXPECT_FALSE(shows_green()) << "undo brings the old contents back";
+    window->open_smart_object_contents();
+    ASSERT_EQ(window->session().id, child_id) << "after undo the contents still open in their tab";
+    ASSERT_TRUE(window->save_document()) << status().toStdString();
+    EXPECT_EQ(status(), "Applied smart object contents to Poster.psd");
+    window->activate_document_session(*window->session_with_id(parent_id));
+    EXPECT_TRUE(shows_green()) << "the tab's save applies its edits again";
+
+    // Undo of that save and redo of it keep the tab tied as well.
+    window->undo();
+    EXPECT_FALSE(shows_green());
+    window->redo();
+    EXPECT_TRUE(shows_green());
+    window->open_smart_object_contents();
+    EXPECT_EQ(window->session().id, child_id);
+    document().layers().front().pixels() = test::filled_rgba8(30, 20, 0, 0, 255, 255);
+    window->mark_session_modified(window->session());
+    ASSERT_TRUE(window->save_document()) << status().toStdString();
+    window->activate_document_session(*window->session_with_id(parent_id));
+    EXPECT_EQ(document().find_layer(layer_id)->pixels().pixel(15, 10)[2], 255) << "after redo the tab saves too";
 }
 
 // A contents tab's result goes to its parent, so closing it returns there,
@@ -917,3 +941,56 @@ TEST_F(SmartObjectCommandsWindow, TheSmartObjectsMenuEntriesReachTheirCommands)
 }
 
 } // namespace
+
+namespace {
+
+int opaque_pixels(Layer const& layer)
+{
+    int count = 0;
+    PixelBuffer const& pixels = layer.pixels();
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            count += pixels.pixel(x, y)[3] >= 128 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The fixture's "Shape 1" holds a shape layer whose own pixels are empty and
+// whose stored composite shows a black circle: the picture it shows is the
+// composite, through a transform, its contents tab and a save from there.
+TEST_F(SmartObjectCommandsWindow, AShapeSmartObjectFromAFileKeepsItsPicture)
+{
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/smart-object-slice.psd")));
+    std::int64_t const parent_id = window->session().id;
+    Layer* shape = named("Shape 1");
+    ASSERT_NE(shape, nullptr);
+    std::uint64_t const shape_id = shape->id();
+    int const before = opaque_pixels(*shape);
+    ASSERT_GT(before, 0);
+    window->refresh_layer_list();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ui::LayerListWidget* list = window->layer_list();
+    QListWidgetItem* item = list->item_for_layer_id(shape_id);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::qWait(0);
+    test::click_in_window(list->viewport(), list->visualItemRect(item).center());
+    ASSERT_EQ(document().active_layer_id(), shape_id);
+
+    test::free_transform_active_layer(window->session().canvas, 150, 0);
+    Layer const& scaled = *document().find_layer(shape_id);
+    EXPECT_GT(opaque_pixels(scaled), before) << status().toStdString();
+    EXPECT_LT(opaque_pixels(scaled), scaled.bounds().width * scaled.bounds().height) << "still a circle, not a square";
+    EXPECT_EQ(status(), "Transformed layer");
+
+    // Its contents would open empty, and a save from there would blank it.
+    window->open_smart_object_contents();
+    EXPECT_EQ(window->session().id, parent_id);
+    EXPECT_EQ(status(),
+        "Velmor can't draw these smart object contents, so they can't be edited here; the layer keeps its stored picture");
+    window->hide();
+}

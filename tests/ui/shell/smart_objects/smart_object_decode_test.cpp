@@ -281,3 +281,24 @@ TEST(SmartObjectDecode, ThePlacedLayerFixtureFindsItsLinkedDocumentBesideIt)
 }
 
 } // namespace
+
+// A document whose only layer is a shape kept without its pixels, under a
+// stored composite without transparency (the fixture's "Shape 1"): neither
+// picture is what the contents show, so none is given.
+TEST(SmartObjectDecode, ContentsWhoseLayersRenderToNothingUnderACompositeGiveNoPicture)
+{
+    QApplication& application = test::test_application();
+    (void)application;
+    Document const parent = psd::DocumentIo::read_file(VELMOR_FIXTURES_DIR "/psd/smart-object-slice.psd", psd::ReadOptions{});
+    SmartObjectSource const* shape = nullptr;
+    for (SmartObjectLinkBlock const& block : parent.metadata().smart_objects.blocks) {
+        for (SmartObjectSource const& source : block.sources) {
+            if (source.name == "Shape 1") {
+                shape = &source;
+            }
+        }
+    }
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(ui::classify_smart_object_contents(*shape), ui::SmartObjectContentsKind::document);
+    EXPECT_FALSE(ui::decode_smart_object_source_image(*shape));
+}

@@ -487,6 +487,47 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
     EXPECT_EQ(stack()->entries.size(), 2u) << "Duplicate Smart Filter from the more button's menu";
 }
 
+// A filter that is hidden, by its own eye or the stack's, shows its name in
+// grey; the stack's name stays as it is.
+TEST_F(LayerRowClicks, HiddenSmartFiltersGreyTheirNames)
+{
+    open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40)});
+    std::uint64_t const smart = blurred_smart_object(1);
+    window->refresh_layer_list();
+    settle();
+    // The brightest grey the label's text is drawn with.
+    auto text_grey = [&](char const* name) {
+        QWidget* label = control(smart, name);
+        EXPECT_NE(label, nullptr) << name;
+        if (label == nullptr) {
+            return 0;
+        }
+        QImage const image = label->grab().toImage();
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+            }
+        }
+        return brightest;
+    };
+    int const shown = text_grey("layerSmartFilterEntryLabel");
+    int const stack_shown = text_grey("layerSmartFiltersLabel");
+    EXPECT_GT(shown, 200);
+
+    ASSERT_TRUE(click(smart, "layerSmartFilterVisibilityButton"));
+    settle();
+    EXPECT_LT(text_grey("layerSmartFilterEntryLabel"), shown - 60) << "the filter's eye";
+    ASSERT_TRUE(click(smart, "layerSmartFilterVisibilityButton"));
+    settle();
+    EXPECT_EQ(text_grey("layerSmartFilterEntryLabel"), shown);
+
+    ASSERT_TRUE(click(smart, "layerSmartFiltersVisibilityButton"));
+    settle();
+    EXPECT_LT(text_grey("layerSmartFilterEntryLabel"), shown - 60) << "the stack's eye";
+    EXPECT_EQ(text_grey("layerSmartFiltersLabel"), stack_shown);
+}
+
 // A filter eye whose command is refused shows the stack as it still is once
 // the list is rebuilt, although nothing of the layer changed.
 TEST_F(LayerRowClicks, ARefusedSmartFilterEyeSnapsBackToTheStack)
