@@ -433,14 +433,23 @@ TEST_F(CanvasKeysByHand, AltUsedByTheCanvasLeavesTheMenuBarAlone)
     QPoint const centre(300, 200);
     QTest::mouseMove(handle(), in_window(centre));
 
-    // Alt alone arms the menu bar for the keyboard, as everywhere.
+    // A tap of Alt alone leaves the keys with the canvas: digits set the
+    // Brush's opacity, and Alt with a menu's letter still opens the menu.
+    window->activate_tool(CanvasTool::Brush);
     press_alt();
     release_alt();
-    ASSERT_NE(window->menuBar()->activeAction(), nullptr) << "Alt on its own arms the menu bar";
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr) << "a tap of Alt arms no menu bar";
+    EXPECT_TRUE(canvas()->hasFocus());
+    QTest::keyClick(handle(), Qt::Key_5);
+    EXPECT_EQ(canvas()->brush_opacity(), 50);
+    QTest::keyClick(handle(), Qt::Key_F, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), window->menuBar()->actions().at(0)->menu());
     QTest::keyClick(handle(), Qt::Key_Escape);
     canvas()->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->menuBar()->activeAction(), nullptr);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    window->activate_tool(CanvasTool::Marquee);
 
     // Alt with the wheel zooms and leaves it, so the next arrow nudges.
     drag(QPoint(100, 100), QPoint(200, 160));
