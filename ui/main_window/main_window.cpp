@@ -323,6 +323,11 @@ MainWindow::MainWindow(QWidget* parent)
         }
         refresh_zoom_field();
     });
+    connect(status_bar_.zoom_edit, &ZoomPercentEdit::typing_ended, this, [this] {
+        if (canvas_ != nullptr) {
+            canvas_->setFocus(Qt::OtherFocusReason);
+        }
+    });
     connect(document_tabs(), &QTabWidget::currentChanged, this, [this] { refresh_zoom_field(); });
     refresh_zoom_field();
 

@@ -7,6 +7,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/cursors/tool_cursors.h"
+#include "ui/shell/status/zoom_status_bar.h"
 
 #include <QDoubleSpinBox>
 #include <QListWidget>
@@ -636,3 +637,39 @@ TEST_F(CanvasKeysByHand, ALargeBrushFootprintFollowsThePointerDuringAStroke)
 
 } // namespace
 
+
+namespace {
+
+TEST_F(CanvasKeysByHand, ReturnOrEscapeInTheZoomFieldGivesTheKeysBackToTheCanvas)
+{
+    struct Case {
+        Qt::Key key;
+        double zoom;
+    };
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("statusZoomEdit"));
+    ASSERT_NE(field, nullptr);
+    for (Case const c : {Case{Qt::Key_Return, 2.0}, Case{Qt::Key_Escape, 1.0}}) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        window->activate_tool(CanvasTool::Brush);
+        canvas()->set_zoom_centered(1.0);
+        canvas()->set_brush_opacity(100);
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, field->mapTo(window, field->rect().center()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus());
+        for (Qt::Key const digit : {Qt::Key_2, Qt::Key_0, Qt::Key_0}) {
+            QTest::keyClick(handle(), digit);
+        }
+        QTest::keyClick(handle(), c.key);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(canvas()->zoom(), c.zoom);
+        EXPECT_TRUE(canvas()->hasFocus());
+        // The next digit is the Brush's opacity, not more zoom.
+        QTest::keyClick(handle(), Qt::Key_5);
+        EXPECT_EQ(canvas()->brush_opacity(), 50);
+        EXPECT_EQ(field->text(), ZoomPercentEdit::format_zoom_text(c.zoom));
+        // A digit after a pause starts a new opacity.
+        QTest::qWait(850);
+    }
+}
+
+} // namespace
