@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -176,6 +177,8 @@ private:
     void document_info() const;
     void guarded(std::function<void()> const& handler) const;
     void tool_triggered(QAction* action);
+    // Holds a tool chosen during a stroke until the stroke's release.
+    void defer_tool_until_release(CanvasTool tool);
     void set_current_tool(CanvasTool tool);
     void actual_pixels();
     void round_tip_dynamics_edited(QString const& id, BrushDynamics const& dynamics, double angle, double roundness);
@@ -186,6 +189,8 @@ private:
     ToolWindowServices services_;
     QTimer* save_timer_ = nullptr;
     CanvasTool current_tool_ = CanvasTool::Brush;
+    std::optional<CanvasTool> deferred_tool_;
+    QTimer* deferred_tool_timer_ = nullptr;
     ToolPalette palette_;
     QToolBar* options_bar_ = nullptr;
     OptionsFlowContainer* options_content_ = nullptr;

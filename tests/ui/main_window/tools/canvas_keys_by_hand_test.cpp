@@ -673,3 +673,47 @@ TEST_F(CanvasKeysByHand, ReturnOrEscapeInTheZoomFieldGivesTheKeysBackToTheCanvas
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasKeysByHand, AToolKeyDuringAStrokeTakesOverAfterTheRelease)
+{
+    // The Eraser remembers a small, soft, faint tip of its own.
+    window->activate_tool(CanvasTool::Eraser);
+    canvas()->set_brush_size(4);
+    canvas()->set_brush_opacity(20);
+    window->activate_tool(CanvasTool::Brush);
+    canvas()->set_primary_color(QColor(200, 30, 30));
+    canvas()->set_brush_size(30);
+    canvas()->set_brush_opacity(100);
+    canvas()->set_brush_softness(0);
+    int const rows = window->history_list()->count();
+
+    QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(QPoint(100, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(200, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(300, 200)));
+    QTest::keyClick(handle(), Qt::Key_E);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush) << "the stroke goes on with the Brush";
+    QTest::mouseMove(handle(), in_window(QPoint(400, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(500, 200)));
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(QPoint(500, 200)));
+    QTRY_COMPARE(window->current_tool(), CanvasTool::Eraser);
+
+    // Every part of the stroke has the Brush's colour at full strength, as
+    // wide as its tip.
+    Document const& document = window->document();
+    Layer const* layer = document.find_layer(*document.active_layer_id());
+    for (int const x : {150, 250, 350, 450}) {
+        for (int const y : {200, 190, 210}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            std::uint8_t const* pixel = layer->pixels().pixel(x, y);
+            EXPECT_EQ(QColor(pixel[0], pixel[1], pixel[2]), QColor(200, 30, 30));
+            EXPECT_EQ(pixel[3], 255);
+        }
+    }
+    EXPECT_EQ(window->history_list()->count(), rows + 1) << "one stroke";
+    EXPECT_EQ(canvas()->brush_size(), 4) << "the Eraser has its own tip after the release";
+}
+
+} // namespace
