@@ -62,14 +62,16 @@ ShortcutGate::~ShortcutGate()
 bool ShortcutGate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        if (handing_over_) {
-            // The toolkit asks again for a key handed over by hand; this
-            // time it is the receiver's.
+        auto const* key = static_cast<QKeyEvent const*>(event);
+        if (handing_over_ && key->keyCombination() == *handing_over_) {
+            // The toolkit asks again for the key handed over before it
+            // delivers it (and again where a menu passes it on to its bar):
+            // this time the key is the receiver's. Other keys are asked as
+            // ever, so a dialog the key opens keeps its own shortcuts.
             event->accept();
             return true;
         }
         if (keys_belong_to_front_window()) {
-            auto const* key = static_cast<QKeyEvent const*>(event);
             held_ = HeldKey{key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->nativeScanCode(),
                 key->nativeVirtualKey(), key->nativeModifiers()};
         } else {
@@ -88,9 +90,9 @@ bool ShortcutGate::eventFilter(QObject* watched, QEvent* event)
     if (QWidget* receiver = key_receiver(); receiver != nullptr && held.has_value()) {
         QKeyEvent press(QEvent::KeyPress, held->key, held->modifiers, held->native_scan_code, held->native_virtual_key,
             held->native_modifiers, held->text, held->autorepeat);
-        handing_over_ = true;
+        std::optional<QKeyCombination> const outer = std::exchange(handing_over_, press.keyCombination());
         QCoreApplication::sendEvent(receiver, &press);
-        handing_over_ = false;
+        handing_over_ = outer;
     }
     event->accept();
     return true;

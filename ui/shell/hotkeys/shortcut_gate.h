@@ -41,7 +41,8 @@ private:
         quint32 native_modifiers = 0;
     };
     std::optional<HeldKey> held_;
-    bool handing_over_ = false;
+    // The key being handed over, while it is delivered.
+    std::optional<QKeyCombination> handing_over_;
 };
 
 } // namespace velmor::ui

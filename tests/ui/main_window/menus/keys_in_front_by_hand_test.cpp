@@ -281,11 +281,22 @@ TEST_F(KeysInFrontByHand, AMenuAccessLetterThatIsAToolKeyChoosesTheEntry)
 {
     QAction* place = window->findChild<QAction*>(QStringLiteral("filePlaceEmbeddedAction"));
     ASSERT_NE(place, nullptr);
-    DialogCloser const closer;
     for (QString const language : {QStringLiteral("en"), QStringLiteral("ja")}) {
         SCOPED_TRACE(language.toStdString());
         test::LanguageForTest const chosen(language);
         ASSERT_TRUE(chosen.chosen());
+        // The dialog the entry opens keeps its own access keys: N goes to
+        // the file name.
+        QString focused;
+        auto const driver = test::when_dialog_shown(QStringLiteral("placeEmbeddedFileDialog"), [&](QDialog& dialog) {
+            QCoreApplication::processEvents();
+            if (auto* types = dialog.findChild<QWidget*>(QStringLiteral("fileTypeCombo"))) {
+                types->setFocus();
+            }
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_N, Qt::AltModifier);
+            focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QString();
+            dialog.reject();
+        });
         QSignalSpy const chosen_entries(place, &QAction::triggered);
         QWindow* menu = open_menu(window, window->menuBar()->actions().at(0));
         ASSERT_NE(menu, nullptr);
@@ -293,6 +304,7 @@ TEST_F(KeysInFrontByHand, AMenuAccessLetterThatIsAToolKeyChoosesTheEntry)
         QCoreApplication::processEvents();
         EXPECT_EQ(chosen_entries.count(), 1) << "File, then E, is Place Embedded";
         EXPECT_EQ(window->current_tool(), CanvasTool::Brush) << "E is the Eraser's key";
+        EXPECT_EQ(focused, QStringLiteral("fileNameEdit"));
         close_menus();
     }
 }
