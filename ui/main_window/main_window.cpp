@@ -8,6 +8,7 @@
 #include "ui/shell/dialogs/dialog_screen_fit.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/numeric_field_typing.h"
+#include "ui/shell/hotkeys/shortcut_gate.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -273,6 +274,9 @@ MainWindow::MainWindow(QWidget* parent)
     // widget's, its bar's and the canvases' among them; a second filter on
     // those would route their events twice.
     qApp->installEventFilter(this);
+    // An open menu or list, or a dialog in front, keeps the keys the
+    // window's shortcuts would take.
+    new ShortcutGate(this);
 
     refresh_document_window_title();
     setWindowIcon(velmor_app_icon());
@@ -321,6 +325,11 @@ MainWindow::MainWindow(QWidget* parent)
             canvas_->set_zoom_centered(percent / 100.0);
         }
         refresh_zoom_field();
+    });
+    connect(status_bar_.zoom_edit, &ZoomPercentEdit::typing_ended, this, [this] {
+        if (canvas_ != nullptr) {
+            canvas_->setFocus(Qt::OtherFocusReason);
+        }
     });
     connect(document_tabs(), &QTabWidget::currentChanged, this, [this] { refresh_zoom_field(); });
     refresh_zoom_field();

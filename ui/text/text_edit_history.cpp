@@ -1,5 +1,6 @@
 #include "ui/text/text_edit_history.h"
 
+#include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/text/text_document_scaling.h"
 
 #include <QTextBlock>
@@ -148,7 +149,11 @@ void TextEditHistory::record()
     // A word typed on goes on as one step; a space or a new line after it
     // starts the next.
     bool const joins = now.typing && current_.typing && !typed.front().isSpace();
-    if (!joins) {
+    // So do the values a numeric field applies during one typing ("150"
+    // typed slowly into the size: 1, 15, 150).
+    now.field_typing = open_numeric_typing();
+    bool const same_field_typing = now.field_typing != 0 && now.field_typing == current_.field_typing;
+    if (!joins && !same_field_typing) {
         undo_.push_back(std::move(current_));
         if (undo_.size() > max_text_edit_steps) {
             undo_.erase(undo_.begin());

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
         QFont font;
         std::vector<QVariant> properties;
         bool typing = false;
+        // The numeric field's typing the step came from, or 0.
+        std::uint64_t field_typing = 0;
     };
 
 private:

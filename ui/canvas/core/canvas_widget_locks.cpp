@@ -1,8 +1,8 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer_locks.h"
-#include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
+#include "ui/canvas/input/text_press_hit.h"
 #include "ui/canvas/move/move_layer_tests.h"
 
 #include <QCoreApplication>
@@ -32,26 +32,6 @@ Layer const* topmost_move_layer_in(std::vector<Layer> const& layers, QPoint poin
             continue;
         }
         if (move_layer_contains_document_point(layer, point)) {
-            return &layer;
-        }
-    }
-    return nullptr;
-}
-
-Layer const* topmost_text_layer_in(std::vector<Layer> const& layers, QPoint point)
-{
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        Layer const& layer = *it;
-        if (!layer.visible()) {
-            continue;
-        }
-        if (layer.kind() == LayerKind::group) {
-            if (Layer const* hit = topmost_text_layer_in(layer.children(), point)) {
-                return hit;
-            }
-            continue;
-        }
-        if (layer_is_text(layer) && layer.bounds().contains(point.x(), point.y())) {
             return &layer;
         }
     }
@@ -110,7 +90,11 @@ Layer const* CanvasWidget::topmost_move_layer_at(QPoint point, bool skip_positio
 
 Layer const* CanvasWidget::topmost_text_layer_at(QPoint point) const
 {
-    return document_ != nullptr ? topmost_text_layer_in(document_->layers(), point) : nullptr;
+    if (document_ == nullptr) {
+        return nullptr;
+    }
+    return topmost_text_layer_where(
+        document_->layers(), [point](Layer const& layer) { return layer.bounds().contains(point.x(), point.y()); });
 }
 
 void CanvasWidget::activate_layer(Layer const& layer)

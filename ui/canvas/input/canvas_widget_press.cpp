@@ -2,6 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
+#include "ui/canvas/input/text_press_hit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -218,7 +219,8 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (tool_ == CanvasTool::Type) {
-        if (Layer const* text = topmost_text_layer_at(document_point)) {
+        if (Layer const* text
+            = document_ != nullptr ? text_layer_opened_by_type_press(document_->layers(), document_point) : nullptr) {
             if (layer_effectively_locks_image_pixels(*text)) {
                 show_layer_pixels_locked_message();
                 return;

@@ -1,14 +1,8 @@
 #include "ui/main_window/menus/alt_modifier_menu_bar.h"
 
 #include <QActionEvent>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QInputEvent>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPointingDevice>
-
-#include <utility>
 
 namespace velmor::ui {
 
@@ -26,15 +20,9 @@ bool is_alt_key_event(QEvent const* event)
 
 } // namespace
 
-AltModifierMenuBar::AltModifierMenuBar(QWidget* parent, std::function<bool()> gesture_running)
+AltModifierMenuBar::AltModifierMenuBar(QWidget* parent)
     : QMenuBar(parent)
-    , gesture_running_(std::move(gesture_running))
 {
-}
-
-bool AltModifierMenuBar::pointer_held() const
-{
-    return QGuiApplication::mouseButtons() != Qt::NoButton || (gesture_running_ && gesture_running_());
 }
 
 void AltModifierMenuBar::actionEvent(QActionEvent* event)
@@ -72,36 +60,10 @@ bool AltModifierMenuBar::eventFilter(QObject* watched, QEvent* event)
     if (close_pointer_menu_on_escape(watched, event)) {
         return true;
     }
-    // While it waits on a held Alt the toolkit's filter sees every event of
-    // the application; a pointer move there tells it that Alt was a
-    // modifier.
-    auto count_as_modifier = [this, watched](Qt::KeyboardModifiers modifiers, QPointF local, QPointF scene,
-                                 QPointF global, QPointingDevice const* device) {
-        QMouseEvent moved(
-            QEvent::MouseMove, local, scene, global, Qt::NoButton, Qt::NoButton, modifiers, device);
-        QMenuBar::eventFilter(watched, &moved);
-    };
-    if (is_alt_key_event(event) && pointer_held()) {
-        // Not even a look at the key: its press would arm the menu bar.
-        QPointF const global = QCursor::pos();
-        count_as_modifier(static_cast<QInputEvent const*>(event)->modifiers(), mapFromGlobal(global), global, global,
-            QPointingDevice::primaryPointingDevice());
+    // The toolkit's filter never sees Alt itself, so it never arms: Alt is
+    // the tools' modifier, and a tap of it leaves the keys where they are.
+    if (is_alt_key_event(event)) {
         return false;
-    }
-    switch (event->type()) {
-    case QEvent::Wheel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease: {
-        auto const* input = static_cast<QSinglePointEvent const*>(event);
-        if ((input->modifiers() & Qt::AltModifier) != 0) {
-            count_as_modifier(input->modifiers(), input->position(), input->scenePosition(), input->globalPosition(),
-                input->pointingDevice());
-        }
-        break;
-    }
-    default:
-        break;
     }
     return QMenuBar::eventFilter(watched, event);
 }

@@ -22,17 +22,7 @@ namespace velmor::ui {
 
 void MainWindow::create_actions()
 {
-    // Beyond the mouse buttons: a pen on the tablet, whose strokes and drags
-    // the toolkit never counts as buttons held, and an open magnetic lasso,
-    // placed click by click with Alt as its modifier.
-    setMenuBar(new AltModifierMenuBar(this, [this] {
-        if (canvas_ == nullptr) {
-            return false;
-        }
-        std::optional<PenInputSample> const pen = canvas_->current_pen_input_sample();
-        return (pen && pen->buttons != Qt::NoButton) || canvas_->stroke_in_progress()
-            || canvas_->magnetic_lasso_active();
-    }));
+    setMenuBar(new AltModifierMenuBar(this));
     struct Title {
         char const* source;
         QMenu** keep;

@@ -74,6 +74,10 @@ struct DocumentSession {
     std::shared_ptr<psd::MergedComposite const> opened_picture;
     std::uint64_t opened_picture_probe = 0;
     bool selection_step_coalescable = false;
+    // The numeric field's typing (`open_numeric_typing`) and label the top
+    // undo step was taken for: later values of that typing join it.
+    std::uint64_t typing_step = 0;
+    QString typing_step_label;
 };
 
 // The History keeps this many undo entries per session.

@@ -8,6 +8,7 @@
 #include "ui/main_window/window_services.h"
 #include "ui/shell/helpers/call_if_set.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/shell/helpers/ui_profile.h"
 #include "ui/shell/localization/text_origins.h"
 
@@ -83,6 +84,16 @@ void DocumentSessions::push_undo_snapshot(DocumentSession& session, QString cons
     if (active) {
         finish_pending_opacity_edits();
     }
+    // A value typed slowly is applied at each pause and again at the end:
+    // the step taken before its first value holds them all.
+    std::uint64_t const typing = open_numeric_typing();
+    if (typing != 0 && typing == session.typing_step && label == session.typing_step_label
+        && !session.undo_stack.empty()) {
+        mark_session_modified(session);
+        return;
+    }
+    session.typing_step = typing;
+    session.typing_step_label = label;
     auto const started = std::chrono::steady_clock::now();
     std::uint64_t const revision = session.revision;
 
@@ -145,6 +156,7 @@ void DocumentSessions::push_selection_history(
     drop_oldest_beyond_limit(session.undo_stack);
     session.redo_stack.clear();
     session.selection_step_coalescable = coalescable;
+    session.typing_step = 0;
     if (active) {
         update_history(label);
         services_.show_status(label);
@@ -178,6 +190,7 @@ void DocumentSessions::restore_history_entry(bool from_undo)
         return;
     }
     DocumentSession& active = session();
+    active.typing_step = 0;
     std::vector<HistorySnapshot>& source = from_undo ? active.undo_stack : active.redo_stack;
     std::vector<HistorySnapshot>& target = from_undo ? active.redo_stack : active.undo_stack;
     if (source.empty()) {

@@ -8,6 +8,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/input/text_press_hit.h"
 #include "ui/main_window/text/text_edit_opening.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/color/color_dialogs.h"
@@ -196,7 +197,9 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     Layer* edited = nullptr;
     if (restore_id) {
         Layer* active = doc->find_layer(*restore_id);
-        if (active != nullptr && layer_is_text(*active) && active->bounds().contains(point.x(), point.y())) {
+        // The press opens the active text only where the canvas would:
+        // on its glyphs or in its box, not in the empty rows below it.
+        if (active != nullptr && layer_is_text(*active) && type_press_opens_text(*active, point)) {
             edited = active;
         }
     }

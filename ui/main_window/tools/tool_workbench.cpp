@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace velmor::ui {
 
 ToolWorkbench::ToolWorkbench(QMainWindow& window, ToolWindowServices services)
@@ -171,6 +173,13 @@ void ToolWorkbench::tool_triggered(QAction* action)
         return;
     }
     auto const tool = static_cast<CanvasTool>(action->data().toInt());
+    // A stroke ends with the tool and settings it began with (a tool key
+    // pressed mid-stroke would paint its rest with the other tool's size and
+    // opacity); the tool chosen meanwhile takes over at the release.
+    if (active->stroke_in_progress()) {
+        defer_tool_until_release(tool);
+        return;
+    }
     if (active->free_transform_active()) {
         active->finish_free_transform();
     }
@@ -216,6 +225,32 @@ bool ToolWorkbench::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+void ToolWorkbench::defer_tool_until_release(CanvasTool tool)
+{
+    deferred_tool_ = tool;
+    // The palette goes on showing the tool that paints.
+    for (QAction* action : palette_.group->actions()) {
+        if (action->data().toInt() == static_cast<int>(current_tool_)) {
+            action->setChecked(true);
+        }
+    }
+    if (deferred_tool_timer_ == nullptr) {
+        deferred_tool_timer_ = new QTimer(this);
+        deferred_tool_timer_->setInterval(15);
+        connect(deferred_tool_timer_, &QTimer::timeout, this, [this] {
+            CanvasWidget* active = canvas();
+            if (active != nullptr && active->stroke_in_progress()) {
+                return;
+            }
+            deferred_tool_timer_->stop();
+            if (std::optional<CanvasTool> const chosen = std::exchange(deferred_tool_, std::nullopt)) {
+                activate_tool(*chosen);
+            }
+        });
+    }
+    deferred_tool_timer_->start();
 }
 
 void ToolWorkbench::set_current_tool(CanvasTool tool)

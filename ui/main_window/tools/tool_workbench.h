@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -184,6 +185,8 @@ private:
     void document_info() const;
     void guarded(std::function<void()> const& handler) const;
     void tool_triggered(QAction* action);
+    // Holds a tool chosen during a stroke until the stroke's release.
+    void defer_tool_until_release(CanvasTool tool);
     void set_current_tool(CanvasTool tool);
     void actual_pixels();
     void round_tip_dynamics_edited(QString const& id, BrushDynamics const& dynamics, double angle, double roundness);
@@ -194,6 +197,8 @@ private:
     ToolWindowServices services_;
     QTimer* save_timer_ = nullptr;
     CanvasTool current_tool_ = CanvasTool::Brush;
+    std::optional<CanvasTool> deferred_tool_;
+    QTimer* deferred_tool_timer_ = nullptr;
     ToolPalette palette_;
     QToolBar* options_bar_ = nullptr;
     OptionsFlowContainer* options_content_ = nullptr;

@@ -25,6 +25,10 @@ constexpr char typing_installed_property[] = "velmor.numericTypingInstalled";
 constexpr char angle_property[] = "velmor.numericAngle";
 constexpr char typing_taken_property[] = "velmor.numericTypingTaken";
 
+// What `open_numeric_typing` reports, and the last number handed out.
+std::uint64_t open_typing = 0;
+std::uint64_t last_typing = 0;
+
 bool numeric_field(QAbstractSpinBox const* field)
 {
     return qobject_cast<QSpinBox const*>(field) != nullptr || qobject_cast<QDoubleSpinBox const*>(field) != nullptr;
@@ -226,6 +230,10 @@ public:
             // A field that lost the focus meanwhile has settled its value
             // then, and stopped this timer.
             if (paused_field_) {
+                if (typing_field_ != paused_field_ || open_typing == 0) {
+                    typing_field_ = paused_field_;
+                    open_typing = ++last_typing;
+                }
                 apply_paused_typing(paused_field_);
             }
         });
@@ -254,6 +262,7 @@ protected:
                 if (plain_numeric_field(field)) {
                     clamp_typed_value(field);
                 }
+                close_typing_after_its_value(field);
             }
             break;
         case QEvent::KeyPress: {
@@ -261,6 +270,9 @@ protected:
             auto* field = qobject_cast<QAbstractSpinBox*>(watched);
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain_numeric_field(field)) {
                 clamp_typed_value(field);
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                close_typing_after_its_value(field);
             }
             break;
         }
@@ -350,8 +362,24 @@ private:
         }
     }
 
+    // The field applies the value the edit ends with after this filter has
+    // seen the key or the focus leave: the typing closes once it has.
+    void close_typing_after_its_value(QAbstractSpinBox const* field)
+    {
+        if (field == nullptr || field != typing_field_) {
+            return;
+        }
+        QTimer::singleShot(0, this, [this, typing = open_typing] {
+            if (open_typing == typing) {
+                open_typing = 0;
+                typing_field_ = nullptr;
+            }
+        });
+    }
+
     QTimer pause_;
     QPointer<QAbstractSpinBox> paused_field_;
+    QPointer<QAbstractSpinBox> typing_field_;
     QPointer<QAbstractSpinBox> clicked_;
     int clicks_ = 0;
     QPoint click_at_;
@@ -367,6 +395,11 @@ void install_numeric_field_typing()
     }
     qApp->setProperty(typing_installed_property, true);
     qApp->installEventFilter(new NumericFieldTyping(qApp));
+}
+
+std::uint64_t open_numeric_typing()
+{
+    return open_typing;
 }
 
 void keep_own_range_handling(QAbstractSpinBox* field)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QAbstractSpinBox;
 
 namespace velmor::ui {
@@ -34,6 +36,13 @@ void wrap_typed_angles(QAbstractSpinBox* field);
 // The value `typed` stands for in an angle range of one full turn; other
 // ranges clamp it. A value already in the range is itself.
 double wrapped_angle(double typed, double minimum, double maximum);
+
+// The typing open in a numeric field once a pause has applied part of it,
+// until the edit ends (Enter, Tab, a click elsewhere) and its value is
+// applied; 0 when there is none. A history keeps what is applied under one
+// number as one step: "150" typed slowly into a field whose every value is
+// a step is one step, not three (1, 15 and 150).
+std::uint64_t open_numeric_typing();
 
 // How long typing may pause before the field applies what it holds.
 constexpr int numeric_typing_pause_ms = 700;

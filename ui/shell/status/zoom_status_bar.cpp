@@ -94,11 +94,13 @@ void ZoomPercentEdit::keyPressEvent(QKeyEvent* event)
         setModified(false);
         clearFocus();
         event->accept();
+        emit typing_ended();
         return;
     }
     QLineEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         clearFocus();
+        emit typing_ended();
     }
 }
 

@@ -26,6 +26,8 @@ public:
 
 signals:
     void zoom_percent_committed(double percent);
+    // Return or Escape ended the typing: the keys go back to the work area.
+    void typing_ended();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

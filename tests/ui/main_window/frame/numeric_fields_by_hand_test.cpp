@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTextEdit>
 #include <QTest>
 #include <QThread>
 
@@ -321,6 +323,68 @@ TEST_F(NumericFieldsByHand, TheBendTakesWhatIsTypedOverASlowPreview)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->bend, 100);
     EXPECT_EQ(previewed, (std::vector<double>{50, 30, 100})) << "the first showing, then each value once";
+}
+
+// "150" typed slowly: a pause after 1 and after 15 applies each, and Enter
+// applies 150. Where each applied value is a step of its own, the typing is
+// still one step, and one undo goes back to the value before it.
+TEST_F(NumericFieldsByHand, AValueTypedSlowlyIsOneStep)
+{
+    auto type_slowly_and_enter = [](QAbstractSpinBox* field) {
+        click_into(field, true);
+        for (Qt::Key const digit : {Qt::Key_1, Qt::Key_5, Qt::Key_0}) {
+            QTest::keyClick(field->window()->windowHandle(), digit);
+            QTest::qWait(numeric_typing_pause_ms + 150);
+        }
+        QTest::keyClick(field->window()->windowHandle(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // The size of an open text edit: each value is a step of the edit.
+    window->activate_tool(CanvasTool::Type);
+    CanvasWidget* canvas = window->active_canvas();
+    QPoint const at = canvas->mapTo(window, canvas->widget_position_for_document_point(QPoint(40, 60)));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    auto* editor = canvas->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Size"));
+    auto* size = window->findChild<QDoubleSpinBox*>(QStringLiteral("textSizeSpin"));
+    ASSERT_TRUE(size != nullptr && size->isVisible());
+    double const size_before = size->value();
+    ASSERT_NE(size_before, 150);
+    int const pixels_before = editor->property("velmor.documentTextSize").toInt();
+    type_slowly_and_enter(size);
+    EXPECT_EQ(size->value(), 150);
+    EXPECT_EQ(editor->property("velmor.documentTextSize").toInt(), 150);
+    window->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->property("velmor.documentTextSize").toInt(), pixels_before)
+        << "one undo takes the whole typing back, not to 15";
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Size"));
+    window->cancel_active_text_editor();
+    window->activate_tool(CanvasTool::Brush);
+
+    // A field whose every value is a document step of its own.
+    QSpinBox field;
+    field.setRange(0, 1000);
+    field.setValue(20);
+    window->statusBar()->addPermanentWidget(&field);
+    field.show();
+    QObject::connect(&field, &QSpinBox::valueChanged, [](int value) {
+        window->push_undo_snapshot(QStringLiteral("Typed value"));
+        Document& document = window->document();
+        document.find_layer(*document.active_layer_id())->set_opacity(static_cast<float>(value) / 1000.0f);
+    });
+    int const rows = window->history_list()->count();
+    type_slowly_and_enter(&field);
+    EXPECT_EQ(field.value(), 150);
+    EXPECT_EQ(window->history_list()->count(), rows + 1);
+    window->undo();
+    EXPECT_FLOAT_EQ(active_layer_opacity(), 1.0f) << "one undo goes back to before the typing";
+    window->statusBar()->removeWidget(&field);
 }
 
 TEST(WrappedAngle, OneFullTurnGoesRoundOtherRangesClamp)

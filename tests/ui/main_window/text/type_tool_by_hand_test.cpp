@@ -8,6 +8,7 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
+#include "core/pixels/visible_alpha.h"
 #include "core/warp/text_warp.h"
 #include "ui/text/font_matching.h"
 #include "ui/text/text_layer_metadata.h"
@@ -617,6 +618,54 @@ TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
     EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
 }
 
+// A drag that starts on the picture just below a text, where its layer
+// holds only empty pixels, makes a new box text and leaves that text alone.
+TEST_F(TypeToolByHand, ADragJustBelowATextMakesANewBoxText)
+{
+    // Large enough that the line's room below the baseline shows: "Text"
+    // has no descender.
+    auto* size = window->findChild<QDoubleSpinBox*>(QStringLiteral("textSizeSpin"));
+    ASSERT_NE(size, nullptr);
+    size->setValue(48);
+    type_new_text(QPoint(100, 100), QStringLiteral("Text"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    std::uint64_t const id = *window->document().active_layer_id();
+    Layer const* text = window->document().find_layer(id);
+    Rect const bounds = text->bounds();
+    int ink_bottom = -1;
+    for (int y = 0; y < text->pixels().height(); ++y) {
+        for (int x = 0; x < text->pixels().width(); ++x) {
+            if (text->pixels().pixel(x, y)[3] != 0) {
+                ink_bottom = y;
+            }
+        }
+    }
+    ASSERT_GE(ink_bottom, 0);
+    QPoint const below(bounds.x + bounds.width / 2, bounds.y + ink_bottom + 4);
+    ASSERT_LT(below.y(), bounds.y + bounds.height) << "the layer's pixels reach below its ink";
+    std::size_t const layers = layer_count();
+
+    auto in_window = [](QPoint document) {
+        return canvas()->mapTo(window, canvas()->widget_position_for_document_point(document));
+    };
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, in_window(below));
+    QTest::mouseMove(window->windowHandle(), in_window(below + QPoint(100, 40)));
+    QTest::mouseMove(window->windowHandle(), in_window(below + QPoint(200, 80)));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, in_window(below + QPoint(200, 80)));
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    EXPECT_NE(editor()->property("velmor.editingLayerId").toULongLong(), id) << "not the text above";
+    QTest::keyClicks(editor(), QStringLiteral("New"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer_count(), layers + 1);
+    std::optional<TextLayerData> const kept = text_layer_data_from_layer(*window->document().find_layer(id));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->text, QStringLiteral("Text"));
+}
+
 // Undo from the Edit menu after re-editing a text layer gives the layer back
 // as it was before the edit: its text, its pixels, shown, and no preview.
 TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
@@ -626,9 +675,11 @@ TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
     QCoreApplication::processEvents();
     std::uint64_t const id = *window->document().active_layer_id();
     Rect const bounds = window->document().find_layer(id)->bounds();
+    std::optional<Rect> const ink = visible_alpha_local_bounds(*window->document().find_layer(id));
+    ASSERT_TRUE(ink);
     std::size_t const layers = layer_count();
 
-    click_document(QPoint(bounds.x + 1, bounds.y + 1));
+    click_document(QPoint(bounds.x + ink->x + 1, bounds.y + ink->y + 1));
     ASSERT_NE(editor(), nullptr);
     editor()->selectAll();
     QTest::keyClicks(editor(), QStringLiteral("Newer text"));

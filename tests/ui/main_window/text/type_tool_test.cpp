@@ -3,6 +3,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
+#include "core/pixels/visible_alpha.h"
 #include "core/warp/text_warp.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "tests/support/qt_test_application.h"
@@ -212,8 +213,10 @@ TEST_F(TypeTool, AClickInsideTheActiveTextLayerEditsItAndAUserNameStays)
     auto layer = [id]() -> Layer& { return *document().find_layer(id); };
     Rect const bounds = layer().bounds();
     std::size_t const layers = document().layers().size();
-    // A transparent corner of the bounds still opens the layer.
-    window->add_text_at(QPoint(bounds.x + bounds.width - 1, bounds.y), QRect());
+    // A press at the top right of its glyphs opens the layer.
+    std::optional<Rect> const ink = visible_alpha_local_bounds(layer());
+    ASSERT_TRUE(ink);
+    window->add_text_at(QPoint(bounds.x + ink->x + ink->width - 1, bounds.y + ink->y), QRect());
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("First"));

@@ -7,6 +7,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/cursors/tool_cursors.h"
+#include "ui/shell/status/zoom_status_bar.h"
 
 #include <QDoubleSpinBox>
 #include <QListWidget>
@@ -433,14 +434,23 @@ TEST_F(CanvasKeysByHand, AltUsedByTheCanvasLeavesTheMenuBarAlone)
     QPoint const centre(300, 200);
     QTest::mouseMove(handle(), in_window(centre));
 
-    // Alt alone arms the menu bar for the keyboard, as everywhere.
+    // A tap of Alt alone leaves the keys with the canvas: digits set the
+    // Brush's opacity, and Alt with a menu's letter still opens the menu.
+    window->activate_tool(CanvasTool::Brush);
     press_alt();
     release_alt();
-    ASSERT_NE(window->menuBar()->activeAction(), nullptr) << "Alt on its own arms the menu bar";
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr) << "a tap of Alt arms no menu bar";
+    EXPECT_TRUE(canvas()->hasFocus());
+    QTest::keyClick(handle(), Qt::Key_5);
+    EXPECT_EQ(canvas()->brush_opacity(), 50);
+    QTest::keyClick(handle(), Qt::Key_F, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), window->menuBar()->actions().at(0)->menu());
     QTest::keyClick(handle(), Qt::Key_Escape);
     canvas()->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->menuBar()->activeAction(), nullptr);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    window->activate_tool(CanvasTool::Marquee);
 
     // Alt with the wheel zooms and leaves it, so the next arrow nudges.
     drag(QPoint(100, 100), QPoint(200, 160));
@@ -627,3 +637,83 @@ TEST_F(CanvasKeysByHand, ALargeBrushFootprintFollowsThePointerDuringAStroke)
 
 } // namespace
 
+
+namespace {
+
+TEST_F(CanvasKeysByHand, ReturnOrEscapeInTheZoomFieldGivesTheKeysBackToTheCanvas)
+{
+    struct Case {
+        Qt::Key key;
+        double zoom;
+    };
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("statusZoomEdit"));
+    ASSERT_NE(field, nullptr);
+    for (Case const c : {Case{Qt::Key_Return, 2.0}, Case{Qt::Key_Escape, 1.0}}) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        window->activate_tool(CanvasTool::Brush);
+        canvas()->set_zoom_centered(1.0);
+        canvas()->set_brush_opacity(100);
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, field->mapTo(window, field->rect().center()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus());
+        for (Qt::Key const digit : {Qt::Key_2, Qt::Key_0, Qt::Key_0}) {
+            QTest::keyClick(handle(), digit);
+        }
+        QTest::keyClick(handle(), c.key);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(canvas()->zoom(), c.zoom);
+        EXPECT_TRUE(canvas()->hasFocus());
+        // The next digit is the Brush's opacity, not more zoom.
+        QTest::keyClick(handle(), Qt::Key_5);
+        EXPECT_EQ(canvas()->brush_opacity(), 50);
+        EXPECT_EQ(field->text(), ZoomPercentEdit::format_zoom_text(c.zoom));
+        // A digit after a pause starts a new opacity.
+        QTest::qWait(850);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasKeysByHand, AToolKeyDuringAStrokeTakesOverAfterTheRelease)
+{
+    // The Eraser remembers a small, soft, faint tip of its own.
+    window->activate_tool(CanvasTool::Eraser);
+    canvas()->set_brush_size(4);
+    canvas()->set_brush_opacity(20);
+    window->activate_tool(CanvasTool::Brush);
+    canvas()->set_primary_color(QColor(200, 30, 30));
+    canvas()->set_brush_size(30);
+    canvas()->set_brush_opacity(100);
+    canvas()->set_brush_softness(0);
+    int const rows = window->history_list()->count();
+
+    QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(QPoint(100, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(200, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(300, 200)));
+    QTest::keyClick(handle(), Qt::Key_E);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush) << "the stroke goes on with the Brush";
+    QTest::mouseMove(handle(), in_window(QPoint(400, 200)));
+    QTest::mouseMove(handle(), in_window(QPoint(500, 200)));
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(QPoint(500, 200)));
+    QTRY_COMPARE(window->current_tool(), CanvasTool::Eraser);
+
+    // Every part of the stroke has the Brush's colour at full strength, as
+    // wide as its tip.
+    Document const& document = window->document();
+    Layer const* layer = document.find_layer(*document.active_layer_id());
+    for (int const x : {150, 250, 350, 450}) {
+        for (int const y : {200, 190, 210}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            std::uint8_t const* pixel = layer->pixels().pixel(x, y);
+            EXPECT_EQ(QColor(pixel[0], pixel[1], pixel[2]), QColor(200, 30, 30));
+            EXPECT_EQ(pixel[3], 255);
+        }
+    }
+    EXPECT_EQ(window->history_list()->count(), rows + 1) << "one stroke";
+    EXPECT_EQ(canvas()->brush_size(), 4) << "the Eraser has its own tip after the release";
+}
+
+} // namespace
