@@ -15,8 +15,9 @@ void set_dialog_position_memory_id(QDialog& dialog, QString const& id);
 QString dialog_position_group_key(QString const& id);
 
 // Moves the dialog to where the user last left it (kept on screen), or centres
-// it over its parent window, and installs the memory that stores a user move
-// when the dialog hides. A drag of 2 pixels or less is taken as a click. Only
+// it over its parent window, and installs the memory that stores the user's
+// drag when the dialog hides; the window manager's own moves are not stored.
+// A drag of 2 pixels or less is taken as a click. Only
 // the first call on a dialog does anything.
 void remember_dialog_position(QDialog& dialog);
 

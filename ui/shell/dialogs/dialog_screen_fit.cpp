@@ -253,6 +253,13 @@ private:
             dialog_.setMinimumSize(dialog_.minimumSize().boundedTo(room));
             dialog_.resize(size.boundedTo(room));
         }
+        // While the window manager reparents a dialog into its frame, the
+        // dialog is reported at the screen's corner with the frame above and
+        // left of it; a move asked for then would land after the manager's
+        // own placement and leave the dialog in the corner.
+        if (!reported_frame(dialog_).isNull() && dialog_.geometry().topLeft() == QPoint(0, 0)) {
+            return;
+        }
         QPoint const at = dialog_.frameGeometry().topLeft();
         QPoint const place = frame_position_in(area, dialog_.size().grownBy(frame), at);
         if (place != at) {
