@@ -23,6 +23,7 @@ namespace {
 
 char const* const memory_id_property = "velmor.dialogPositionMemoryId";
 char const* const memory_installed_property = "velmor.dialogPositionMemoryInstalled";
+char const* const keep_clear_property = "velmor.dialogKeepClearOf";
 
 QString position_memory_id(QDialog const& dialog)
 {
@@ -84,8 +85,43 @@ void move_frame_to(QDialog& dialog, QPoint place)
     dialog.move(place);
 }
 
-QPoint position_centred_over_parent(QDialog const& dialog)
+// The first place beside `area` (right of it, left, below, above) where the
+// whole frame lies on the screen without covering the area; none when the
+// screen has no such room.
+std::optional<QPoint> position_beside(QDialog const& dialog, QRect const& area)
 {
+    QScreen const* screen = QGuiApplication::screenAt(area.center());
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    QRect const room = screen->availableGeometry();
+    QSize const size = dialog_size(dialog);
+    int const gap = 8;
+    QPoint const middle = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    QPoint const candidates[] = {
+        {area.right() + 1 + gap, middle.y()},
+        {area.left() - gap - size.width(), middle.y()},
+        {middle.x(), area.bottom() + 1 + gap},
+        {middle.x(), area.top() - gap - size.height()},
+    };
+    for (QPoint const candidate : candidates) {
+        QPoint const kept = clamp_dialog_position_to_screen(dialog, candidate);
+        QRect const frame(kept, size);
+        if (room.contains(frame) && !frame.intersects(area)) {
+            return kept;
+        }
+    }
+    return std::nullopt;
+}
+
+QPoint opening_position(QDialog const& dialog)
+{
+    QRect const keep_clear = dialog.property(keep_clear_property).toRect();
+    if (keep_clear.isValid()) {
+        if (std::optional<QPoint> const beside = position_beside(dialog, keep_clear)) {
+            return *beside;
+        }
+    }
     QRect const anchor = centring_anchor(dialog);
     QSize const size = dialog_size(dialog);
     QPoint const centre((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
@@ -193,7 +229,7 @@ private:
     void centre()
     {
         centring_ = true;
-        move_frame_to(*dialog_, position_centred_over_parent(*dialog_));
+        move_frame_to(*dialog_, opening_position(*dialog_));
         centring_ = false;
         note_place();
     }
@@ -234,6 +270,11 @@ private:
 void set_dialog_position_memory_id(QDialog& dialog, QString const& id)
 {
     dialog.setProperty(memory_id_property, id);
+}
+
+void set_dialog_keep_clear_of(QDialog& dialog, QRect const& global_area)
+{
+    dialog.setProperty(keep_clear_property, global_area);
 }
 
 QString dialog_position_group_key(QString const& id)
@@ -277,7 +318,7 @@ void remember_dialog_position(QDialog& dialog)
         }
     }
     if (!remembered) {
-        move_frame_to(dialog, position_centred_over_parent(dialog));
+        move_frame_to(dialog, opening_position(dialog));
     }
     dialog.installEventFilter(new DialogPositionMemoryFilter(&dialog, remembered));
     dialog.setProperty(memory_installed_property, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QDialog;
@@ -11,6 +12,11 @@ namespace velmor::ui {
 // The id under which a dialog's position is remembered; without one the
 // dialog's object name serves.
 void set_dialog_position_memory_id(QDialog& dialog, QString const& id);
+// What the dialog is about on the screen (the layer it previews, in global
+// coordinates): without a remembered place the dialog first opens beside it
+// where the screen has room, and centred over its parent where it has none.
+void set_dialog_keep_clear_of(QDialog& dialog, QRect const& global_area);
+
 // "dialogPositions/<id>", or an empty string for an empty id.
 QString dialog_position_group_key(QString const& id);
 

@@ -136,6 +136,54 @@ TEST_F(DialogPosition, OnlyTheUsersDragIsRemembered)
     }
 }
 
+// A dialog about something on the screen (Layer Style and the layer it
+// previews) first opens beside it, whole on the screen; where no side has
+// room it opens centred, and a place the person dragged it to wins.
+TEST_F(DialogPosition, OpensBesideWhatItPreviewsWhereTheScreenHasRoom)
+{
+    QRect const area = screen_area();
+    struct Case {
+        char const* what;
+        QRect previewed;
+        bool centred; // else beside it
+    };
+    Case const cases[] = {
+        {"a layer on the left", QRect(area.left() + 20, area.top() + 100, 300, 200), false},
+        {"a layer on the right", QRect(area.right() - 320, area.top() + 100, 300, 200), false},
+        {"a layer filling the screen", area.adjusted(10, 10, -10, -10), true},
+        {"nothing shown", QRect(), true},
+    };
+    for (Case const& c : cases) {
+        velmor::test::clear_test_settings();
+        QDialog dialog;
+        dialog.resize(200, 100);
+        set_dialog_position_memory_id(dialog, "layerStyle");
+        set_dialog_keep_clear_of(dialog, c.previewed);
+        remember_dialog_position(dialog);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QRect const frame = dialog.frameGeometry();
+        if (c.centred) {
+            EXPECT_LE((frame.center() - area.center()).manhattanLength(), 4) << c.what;
+        } else {
+            EXPECT_FALSE(frame.intersects(c.previewed)) << c.what;
+            EXPECT_TRUE(area.contains(frame)) << c.what;
+        }
+        dialog.hide();
+    }
+
+    velmor::test::clear_test_settings();
+    QSettings settings = app_settings();
+    settings.setValue("dialogPositions/layerStyle/pos", QPoint(40, 30));
+    settings.setValue("dialogPositions/layerStyle/moved", true);
+    QDialog dragged;
+    dragged.resize(200, 100);
+    set_dialog_position_memory_id(dragged, "layerStyle");
+    set_dialog_keep_clear_of(dragged, QRect(area.left(), area.top(), 300, 200));
+    remember_dialog_position(dragged);
+    EXPECT_EQ(dragged.pos(), QPoint(40, 30));
+}
+
 TEST_F(DialogPosition, StoredPositionsAreKeptOnTheScreen)
 {
     QRect const area = screen_area();
