@@ -128,9 +128,9 @@ void LayerStyleDialog::fit_options_width()
     }
     // The pages scroll down but never sideways: where a page needs more room
     // than the dialog's first size gives it (longer labels in another
-    // language), the dialog grows to fit it instead. The page it opens on is
-    // the widest in English and in Japanese, so there no page built later
-    // widens a dialog already shown.
+    // language), the dialog grows to fit it instead. The dialog's first
+    // size holds the widest page in English and in Japanese, so no page
+    // built later widens a dialog already shown.
     int const needed = options_stack_->minimumSizeHint().width()
         + options_scroll_->verticalScrollBar()->sizeHint().width() + 2 * options_scroll_->frameWidth();
     if (needed > options_scroll_->minimumWidth()) {
