@@ -4,6 +4,7 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/dialogs/layer_style/support/layer_style_dialog_parts.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/scrolled_page_wheel.h"
 
@@ -48,11 +49,8 @@ TEST(LayerStylePageWheel, ScrollsThePageUnlessTheControlWasClickedInto)
     dialog.resize(dialog.width(), 420);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
-    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("layerStyleOptionsStack"));
-    ASSERT_TRUE(list != nullptr && stack != nullptr);
-    auto* scroll = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
-    ASSERT_NE(scroll, nullptr);
+    auto const [list, stack, scroll] = test::layer_style_dialog_parts(dialog);
+    ASSERT_TRUE(list != nullptr && stack != nullptr && scroll != nullptr);
     list->setCurrentRow(2); // Bevel & Emboss, the longest page
     QCoreApplication::processEvents();
     QScrollBar* bar = scroll->verticalScrollBar();

@@ -6,6 +6,7 @@
 
 #include "tests/support/language_for_test.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/dialogs/layer_style/support/layer_style_dialog_parts.h"
 #include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_screen_fit.h"
@@ -43,11 +44,8 @@ TEST_P(LayerStyleOnASmallScreen, FieldsAndCheckBoxesShowTogetherOnEveryPage)
     keep_dialog_on_screen(dialog);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
-    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("layerStyleOptionsStack"));
-    ASSERT_TRUE(list != nullptr && stack != nullptr);
-    auto* scroll = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
-    ASSERT_NE(scroll, nullptr);
+    auto const [list, stack, scroll] = test::layer_style_dialog_parts(dialog);
+    ASSERT_TRUE(list != nullptr && stack != nullptr && scroll != nullptr);
     for (int row = 0; row < list->count(); ++row) {
         list->setCurrentRow(row);
         QTest::qWait(20);
