@@ -7,9 +7,12 @@
 
 #include "ui/dialogs/layer_style/gradient_editor_form.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -154,8 +157,32 @@ void LayerStyleDialog::show_page_at_its_own_height(int page)
     options_scroll_->verticalScrollBar()->setValue(0);
 }
 
+namespace {
+
+// A control whose Return applies what was typed into it: a value field, a
+// text field, or a list one can type into.
+bool is_typed_field(QWidget const* widget)
+{
+    if (auto const* combo = qobject_cast<QComboBox const*>(widget)) {
+        return combo->isEditable();
+    }
+    return qobject_cast<QAbstractSpinBox const*>(widget) != nullptr || qobject_cast<QLineEdit const*>(widget) != nullptr;
+}
+
+} // namespace
+
 bool LayerStyleDialog::event(QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Return in a field applies that field (it did so on its way here)
+        // and keeps the dialog open: only its buttons, or Return where no
+        // field has the focus, close it.
+        auto const* key = static_cast<QKeyEvent const*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && is_typed_field(focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
     bool const handled = QDialog::event(event);
     if (event->type() == QEvent::Paint && !idle_building_started_) {
         // Once the first frame is drawn, the pages not yet shown are built

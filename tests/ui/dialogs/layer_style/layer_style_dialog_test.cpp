@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -614,3 +616,51 @@ TEST(LayerStyleDialog, SnapToOriginZeroesOnlyTheShownOffsets)
 }
 
 } // namespace
+
+namespace {
+
+// Typed into the control through the dialog's window, as a person types.
+void type_into(QWidget& control, QString const& text)
+{
+    control.setFocus(Qt::MouseFocusReason);
+    QWindow* window = control.window()->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (QChar const c : text) {
+        QTest::keyClick(window, c.toLatin1());
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
+} // namespace
+
+// Return in a field applies that field and keeps the dialog open, also in the
+// gradient stop's hex colour field; Return where no field has the focus
+// closes it, with what was typed.
+TEST(LayerStyleDialog, ReturnInAFieldAppliesItAndKeepsTheDialogOpen)
+{
+    Layer layer = shadowed_layer(1);
+    layer.layer_style().gradient_overlays.push_back(GradientOverlayEffect{});
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        select_style_row(dialog, LayerStyleEffectKind::DropShadow, 0);
+        auto* distance = style_child<QSpinBox>(dialog, "layerStyleDropShadowDistanceSpin");
+        type_into(*distance, QStringLiteral("33"));
+        EXPECT_TRUE(dialog.isVisible()) << "Return in a value field closed the dialog";
+        EXPECT_EQ(distance->value(), 33);
+
+        select_style_row(dialog, LayerStyleEffectKind::GradientOverlay, 0);
+        auto* hex = style_child<QLineEdit>(dialog, "layerStyleGradientStopHexEdit");
+        type_into(*hex, QStringLiteral("#FF0000"));
+        EXPECT_TRUE(dialog.isVisible()) << "Return in the stop's colour field closed the dialog";
+        LayerStyle const shown = dialog.read_back_settings(category_list(dialog)->currentRow()).layer_style;
+        ASSERT_EQ(shown.gradient_overlays.size(), 1u);
+        ASSERT_FALSE(shown.gradient_overlays[0].gradient.color_stops.empty());
+        EXPECT_EQ(shown.gradient_overlays[0].gradient.color_stops[0].color, (RgbColor{255, 0, 0}));
+
+        category_list(dialog)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << "Return where no field has the focus closes the dialog";
+    });
+    ASSERT_TRUE(run.result.has_value());
+    ASSERT_EQ(run.result->layer_style.drop_shadows.size(), 1u);
+    EXPECT_EQ(run.result->layer_style.drop_shadows[0].distance, 33.0f);
+}
