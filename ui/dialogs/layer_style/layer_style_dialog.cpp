@@ -985,6 +985,21 @@ void LayerStyleDialog::refresh_and_preview(bool immediate)
     }
 }
 
+void LayerStyleDialog::page_value_changed(bool immediate)
+{
+    if (loading_page_ || rebuilding_list_) {
+        return;
+    }
+    QListWidgetItem* item = category_list_->currentItem();
+    if (item != nullptr && row_info(category_list_->currentRow()).kind != LayerStyleEffectKind::None
+        && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() != Qt::Checked) {
+        // The list's own change refreshes the preview at once, with the value.
+        item->setCheckState(Qt::Checked);
+        return;
+    }
+    refresh_and_preview(immediate);
+}
+
 void LayerStyleDialog::send_preview(LayerStyleSettings const& settings)
 {
     if (pattern_store_ != nullptr) {

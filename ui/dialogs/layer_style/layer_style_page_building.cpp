@@ -89,28 +89,28 @@ void LayerStyleDialog::connect_page_change_slots(int page)
     QWidget* widget = options_stack_->widget(page);
     for (QSpinBox* spin : widget->findChildren<QSpinBox*>()) {
         if (!in_gradient_form(spin)) {
-            connect(spin, &QSpinBox::valueChanged, this, [this] { refresh_and_preview(false); });
+            connect(spin, &QSpinBox::valueChanged, this, [this] { page_value_changed(false); });
         }
     }
     for (QComboBox* combo : widget->findChildren<QComboBox*>()) {
         if (!in_gradient_form(combo) && combo != stroke_fill_combo_) {
-            connect(combo, &QComboBox::currentIndexChanged, this, [this] { refresh_and_preview(true); });
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] { page_value_changed(true); });
         }
     }
     for (QCheckBox* check : widget->findChildren<QCheckBox*>()) {
         if (!in_gradient_form(check)) {
-            connect(check, &QCheckBox::toggled, this, [this] { refresh_and_preview(true); });
+            connect(check, &QCheckBox::toggled, this, [this] { page_value_changed(true); });
         }
     }
     switch (static_cast<LayerStyleEffectKind>(page)) {
     case LayerStyleEffectKind::GradientOverlay:
-        overlay_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
+        overlay_gradient_form_->changed = [this](bool immediate) { page_value_changed(immediate); };
         break;
     case LayerStyleEffectKind::Stroke:
-        stroke_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
+        stroke_gradient_form_->changed = [this](bool immediate) { page_value_changed(immediate); };
         connect(stroke_fill_combo_, &QComboBox::currentIndexChanged, this, [this] {
             show_stroke_fill_controls();
-            refresh_and_preview(true);
+            page_value_changed(true);
         });
         break;
     default:

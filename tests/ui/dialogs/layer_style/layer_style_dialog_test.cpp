@@ -228,7 +228,7 @@ TEST(LayerStyleDialog, CheckingContourOrTextureWithoutABevelMakesADisabledOne)
     }
 }
 
-TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndDropsUncheckedEdits)
+TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndAnEditTurnsItOn)
 {
     StyleDialogRun const run = run_style_dialog(Layer(4, "Empty", LayerKind::pixel),
         [](LayerStyleDialog& dialog, StyleDialogRun&) {
@@ -245,16 +245,19 @@ TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndDropsUnchecke
             select_style_row(dialog, LayerStyleEffectKind::OuterGlow, 0);
             EXPECT_EQ(style_child<QComboBox>(dialog, "layerStyleOuterGlowBlendModeCombo")->currentData().toInt(),
                 static_cast<int>(BlendMode::normal));
-            // Checking the row instead keeps the page's values.
+            // The edit turned Outer Glow on; its check turns it off again and
+            // the page's values stay with it.
             style_child<QSpinBox>(dialog, "layerStyleOuterGlowSizeSpin")->setValue(12);
             style_child<QCheckBox>(dialog, "layerStyleOuterGlowCategoryCheck")->click();
             accept_style_dialog(dialog);
         });
     ASSERT_TRUE(run.result.has_value());
-    EXPECT_TRUE(run.result->layer_style.drop_shadows.empty());
+    ASSERT_EQ(run.result->layer_style.drop_shadows.size(), 1u);
+    EXPECT_EQ(run.result->layer_style.drop_shadows.front().size, 40.0f);
+    EXPECT_TRUE(run.result->layer_style.drop_shadows.front().enabled);
     ASSERT_EQ(run.result->layer_style.outer_glows.size(), 1u);
     EXPECT_EQ(run.result->layer_style.outer_glows.front().size, 12.0f);
-    EXPECT_TRUE(run.result->layer_style.outer_glows.front().enabled);
+    EXPECT_FALSE(run.result->layer_style.outer_glows.front().enabled);
 }
 
 TEST(LayerStyleDialog, ValuesAreShownRoundedAndClampedAndReadBackFromTheShownPage)
@@ -663,4 +666,38 @@ TEST(LayerStyleDialog, ReturnInAFieldAppliesItAndKeepsTheDialogOpen)
     ASSERT_TRUE(run.result.has_value());
     ASSERT_EQ(run.result->layer_style.drop_shadows.size(), 1u);
     EXPECT_EQ(run.result->layer_style.drop_shadows[0].distance, 33.0f);
+}
+
+// A value changed on the page of an effect that is off turns the effect on,
+// so what was typed is kept at OK; showing the page alone changes nothing.
+TEST(LayerStyleDialog, AValueChangedOnAnEffectsPageTurnsItOn)
+{
+    struct Case {
+        LayerStyleEffectKind kind;
+        char const* field;
+        char const* check;
+        std::function<bool(LayerStyle const&)> kept; // on, with the typed 12
+    };
+    Case const cases[] = {
+        {LayerStyleEffectKind::DropShadow, "layerStyleDropShadowDistanceSpin", "layerStyleDropShadowCategoryCheck",
+            [](LayerStyle const& s) { return s.drop_shadows.size() == 1 && s.drop_shadows[0].enabled && s.drop_shadows[0].distance == 12.0f; }},
+        {LayerStyleEffectKind::Stroke, "layerStyleStrokeSizeSpin", "layerStyleStrokeCategoryCheck",
+            [](LayerStyle const& s) { return s.strokes.size() == 1 && s.strokes[0].enabled && s.strokes[0].size == 12.0f; }},
+        {LayerStyleEffectKind::BevelEmboss, "layerStyleBevelSizeSpin", "layerStyleBevelEmbossCategoryCheck",
+            [](LayerStyle const& s) { return s.bevels.size() == 1 && s.bevels[0].enabled && s.bevels[0].size == 12.0f; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.field);
+        StyleDialogRun const run = run_style_dialog(Layer(1, "Plain", LayerKind::pixel),
+            [&c](LayerStyleDialog& dialog, StyleDialogRun&) {
+                select_style_row(dialog, c.kind, 0);
+                auto* check = style_child<QCheckBox>(dialog, c.check);
+                EXPECT_FALSE(check->isChecked()) << "showing the page turned the effect on";
+                type_into(*style_child<QSpinBox>(dialog, c.field), QStringLiteral("12"));
+                EXPECT_TRUE(check->isChecked());
+                accept_style_dialog(dialog);
+            });
+        ASSERT_TRUE(run.result.has_value());
+        EXPECT_TRUE(c.kept(run.result->layer_style));
+    }
 }
