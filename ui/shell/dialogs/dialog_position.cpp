@@ -72,19 +72,6 @@ bool stored_by_a_drag(QSettings const& settings, QString const& group, QPoint st
     return stored != QPoint(0, 0) || settings.value(group + QStringLiteral("/dragged"), false).toBool();
 }
 
-// Puts the dialog's frame at `place`. A dialog whose window exists but is not
-// framed yet is placed by its own corner (the window manager keeps that and
-// draws the frame around it), so it goes in by the frame it will get.
-void move_frame_to(QDialog& dialog, QPoint place)
-{
-    bool const unframed = dialog.frameGeometry().topLeft() == dialog.geometry().topLeft();
-    if (dialog.testAttribute(Qt::WA_WState_Created) && unframed) {
-        QMargins const frame = expected_window_frame(dialog);
-        place += QPoint(frame.left(), frame.top());
-    }
-    dialog.move(place);
-}
-
 // The first place beside `area` (right of it, left, below, above) where the
 // whole frame lies on the screen without covering the area; none when the
 // screen has no such room.
@@ -155,7 +142,7 @@ public:
         case QEvent::Show:
             if (remembered_ && !shown_) {
                 // At the size it shows with, the whole frame on the screen.
-                move_frame_to(*dialog_, clamp_dialog_position_to_screen(*dialog_, *remembered_));
+                move_window_frame_to(*dialog_, clamp_dialog_position_to_screen(*dialog_, *remembered_));
             } else if (!remembered_ && !shown_) {
                 settling_ = true;
                 centre();
@@ -229,7 +216,7 @@ private:
     void centre()
     {
         centring_ = true;
-        move_frame_to(*dialog_, opening_position(*dialog_));
+        move_window_frame_to(*dialog_, opening_position(*dialog_));
         centring_ = false;
         note_place();
     }
@@ -314,11 +301,11 @@ void remember_dialog_position(QDialog& dialog)
         if (settings.value(group + QStringLiteral("/moved"), false).toBool() && stored.canConvert<QPoint>()
             && stored_by_a_drag(settings, group, stored.toPoint())) {
             remembered = clamp_dialog_position_to_screen(dialog, stored.toPoint());
-            move_frame_to(dialog, *remembered);
+            move_window_frame_to(dialog, *remembered);
         }
     }
     if (!remembered) {
-        move_frame_to(dialog, opening_position(dialog));
+        move_window_frame_to(dialog, opening_position(dialog));
     }
     dialog.installEventFilter(new DialogPositionMemoryFilter(&dialog, remembered));
     dialog.setProperty(memory_installed_property, true);

@@ -317,6 +317,16 @@ QMargins expected_window_frame(QWidget const& window)
     return top != nullptr && top != &window ? reported_frame(*top) : QMargins();
 }
 
+void move_window_frame_to(QWidget& window, QPoint place)
+{
+    bool const unframed = window.frameGeometry().topLeft() == window.geometry().topLeft();
+    if (window.testAttribute(Qt::WA_WState_Created) && unframed) {
+        QMargins const frame = expected_window_frame(window);
+        place += QPoint(frame.left(), frame.top());
+    }
+    window.move(place);
+}
+
 void keep_dialog_on_screen(QDialog& dialog)
 {
     if (dialog.property(installed_property).toBool()) {
