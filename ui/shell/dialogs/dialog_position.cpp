@@ -24,6 +24,7 @@ namespace {
 char const* const memory_id_property = "velmor.dialogPositionMemoryId";
 char const* const memory_installed_property = "velmor.dialogPositionMemoryInstalled";
 char const* const keep_clear_property = "velmor.dialogKeepClearOf";
+char const* const drag_started_property = "velmor.dialogDragStarted";
 
 QString position_memory_id(QDialog const& dialog)
 {
@@ -187,7 +188,8 @@ private:
     // user's when the pointer is on the frame's title bar or border after it
     // (a window manager may report a drag only once, at its end), or when the
     // pointer, on the frame, went at least half the way with it (a drag by
-    // the dialog's inside, reported while it goes on).
+    // the dialog's inside, reported while it goes on), or when the person
+    // pressed on the dialog's own title bar to drag it.
     void note_move()
     {
         if (dragged_) {
@@ -201,7 +203,8 @@ private:
         int const reach = 16;
         bool const went_along = frame.adjusted(-reach, -reach, reach, reach).contains(pointer)
             && 2 * slipped.manhattanLength() < went.manhattanLength();
-        if (went.manhattanLength() > 0 && (on_the_border || went_along)) {
+        bool const by_its_chrome = dialog_->property(drag_started_property).toBool();
+        if (went.manhattanLength() > 0 && (on_the_border || went_along || by_its_chrome)) {
             dragged_ = true;
             drag_start_ = last_position_;
         }
@@ -257,6 +260,11 @@ private:
 void set_dialog_position_memory_id(QDialog& dialog, QString const& id)
 {
     dialog.setProperty(memory_id_property, id);
+}
+
+void note_dialog_drag_started(QDialog& dialog)
+{
+    dialog.setProperty(drag_started_property, true);
 }
 
 void set_dialog_keep_clear_of(QDialog& dialog, QRect const& global_area)

@@ -27,6 +27,11 @@ QString dialog_position_group_key(QString const& id);
 // the first call on a dialog does anything.
 void remember_dialog_position(QDialog& dialog);
 
+// The person pressed on the dialog's own title bar (a frameless dialog's
+// chrome) to drag it: the moves that follow are theirs, whether the window
+// system carries the drag out or the chrome follows the pointer.
+void note_dialog_drag_started(QDialog& dialog);
+
 // Keeps a dialog of the widget's size with its top-left at `point` inside the
 // available area of the screen that would hold its centre.
 QPoint clamp_dialog_position_to_screen(QWidget const& widget, QPoint point);
