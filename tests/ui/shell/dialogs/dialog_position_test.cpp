@@ -209,6 +209,26 @@ TEST_F(DialogPosition, StoredPositionsAreKeptOnTheScreen)
     }
 }
 
+// A dialog that takes its size only after its place was chosen (its pages
+// built meanwhile) still shows whole: the stored place gives way as far as
+// the frame needs.
+TEST_F(DialogPosition, AStoredPlaceGivesWayToTheSizeTheDialogShowsWith)
+{
+    QRect const area = screen_area();
+    QSettings settings = app_settings();
+    settings.setValue("dialogPositions/grows/pos", QPoint(40, area.bottom() - 150));
+    settings.setValue("dialogPositions/grows/moved", true);
+    QDialog dialog;
+    dialog.resize(200, 100);
+    set_dialog_position_memory_id(dialog, "grows");
+    remember_dialog_position(dialog);
+    dialog.resize(300, 400);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+    EXPECT_EQ(dialog.frameGeometry().left(), 40) << "it gives way only downwards";
+}
+
 TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
 {
     QSettings settings = app_settings();
