@@ -5,6 +5,7 @@
 // filter on the way (the Layers list's, the window's own), as a real click
 // does. An event sent straight to a widget proves only that widget.
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace velmor::test {
@@ -124,6 +126,23 @@ inline void release_buttons_left_down(QWindow* window)
         if (QGuiApplication::mouseButtons().testFlag(button)) {
             QTest::mouseRelease(window, button, {}, QPoint(2, 2));
         }
+    }
+}
+
+// A window dragged by its title bar as the window manager carries out a
+// person's drag: the pointer holds the frame's top edge and the window follows
+// it in a few steps. A window moved by the program alone is no person's move.
+inline void drag_window_by(QWidget& window, QPoint offset)
+{
+    QRect const frame = window.frameGeometry();
+    QPoint const grip(frame.center().x(), frame.top() + std::max(1, (window.geometry().top() - frame.top()) / 2));
+    QPoint const start = window.pos();
+    QCursor::setPos(grip);
+    int const steps = 4;
+    for (int step = 1; step <= steps; ++step) {
+        QPoint const along = offset * step / steps;
+        QCursor::setPos(grip + along);
+        window.move(start + along);
     }
 }
 

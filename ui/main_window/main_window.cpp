@@ -6,6 +6,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_screen_fit.h"
+#include "ui/shell/dialogs/scrolled_page_wheel.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/shell/hotkeys/shortcut_gate.h"
@@ -138,6 +139,7 @@ MainWindow::MainWindow(QWidget* parent)
     (void)LocalizationManager::instance();
     keep_every_dialog_title_in_view();
     keep_every_dialog_on_screen(*this);
+    let_scrolled_dialog_pages_take_the_wheel(*this);
     layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.

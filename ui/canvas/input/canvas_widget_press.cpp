@@ -161,7 +161,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (button == Qt::LeftButton) {
-        int const guide = guide_at_widget_position(point);
+        // An open transform's own box and handles come before the guides
+        // that cross them: a drag there moves the layer, not the guide.
+        bool const on_transform = (free_transform_.active && transform_handle_at(point) != TransformHandle::None)
+            || (warp_.active && warp_handle_at(point) >= 0);
+        int const guide = on_transform ? -1 : guide_at_widget_position(point);
         if (guide >= 0 && (tool_ == CanvasTool::Move || (modifiers & Qt::ControlModifier) != 0)) {
             begin_guide_drag(guide, point);
             event->accept();

@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -661,8 +662,12 @@ QWidget* LayerStyleDialog::build_blending_page()
             tr("Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a "
                "joined handle."));
         blend_if_layout->addWidget(row.ramp);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(5);
+        // Black's pair above White's, their columns aligned: on one line the
+        // four boxes would be wider than the dialog has room for on a small
+        // screen.
+        auto* lines = new QGridLayout;
+        lines->setHorizontalSpacing(5);
+        lines->setVerticalSpacing(4);
         auto spin = [&](QString const& name, char const* accessible) {
             return add_threshold_step_spin(blend_if, prefix + name,
                 text_origin(context, accessible, {text_origin(context, title_source)}), blend_if_spin_style,
@@ -676,16 +681,16 @@ QWidget* LayerStyleDialog::build_blending_page()
         black->setBuddy(row.black_low.spin);
         auto* white = new QLabel(tr("White"), blend_if);
         white->setBuddy(row.white_low.spin);
-        line->addWidget(black);
-        line->addWidget(row.black_low.container);
-        line->addWidget(new QLabel(tr("to"), blend_if));
-        line->addWidget(row.black_high.container);
-        line->addStretch(1);
-        line->addWidget(white);
-        line->addWidget(row.white_low.container);
-        line->addWidget(new QLabel(tr("to"), blend_if));
-        line->addWidget(row.white_high.container);
-        blend_if_layout->addLayout(line);
+        lines->addWidget(black, 0, 0);
+        lines->addWidget(row.black_low.container, 0, 1);
+        lines->addWidget(new QLabel(tr("to"), blend_if), 0, 2);
+        lines->addWidget(row.black_high.container, 0, 3);
+        lines->addWidget(white, 1, 0);
+        lines->addWidget(row.white_low.container, 1, 1);
+        lines->addWidget(new QLabel(tr("to"), blend_if), 1, 2);
+        lines->addWidget(row.white_high.container, 1, 3);
+        lines->setColumnStretch(4, 1);
+        blend_if_layout->addLayout(lines);
 
         row.ramp->thresholds_requested = [this, this_layer](BlendIfThresholds thresholds, bool commit) {
             store_blend_if_edit(this_layer, thresholds, commit);
@@ -978,6 +983,21 @@ void LayerStyleDialog::refresh_and_preview(bool immediate)
     } else {
         preview_timer_->start();
     }
+}
+
+void LayerStyleDialog::page_value_changed(bool immediate)
+{
+    if (loading_page_ || rebuilding_list_) {
+        return;
+    }
+    QListWidgetItem* item = category_list_->currentItem();
+    if (item != nullptr && row_info(category_list_->currentRow()).kind != LayerStyleEffectKind::None
+        && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() != Qt::Checked) {
+        // The list's own change refreshes the preview at once, with the value.
+        item->setCheckState(Qt::Checked);
+        return;
+    }
+    refresh_and_preview(immediate);
 }
 
 void LayerStyleDialog::send_preview(LayerStyleSettings const& settings)

@@ -107,6 +107,9 @@ public:
     void rebuild_category_list(LayerStyleEffectKind kind, int index);
     void load_row_page(int row);
     void refresh_and_preview(bool immediate);
+    // A value changed on the shown effect's page: the effect turns on, as
+    // the person plainly means to use it, and the preview follows.
+    void page_value_changed(bool immediate);
     void send_preview(LayerStyleSettings const& settings);
     void remove_selected_instance();
     void add_instance_from_page(LayerStyleEffectKind default_kind);

@@ -686,7 +686,7 @@ void LayerStyleDialog::snap_offsets_to_origin(bool texture)
         shown_pattern_overlay_.phase_x = 0.0f;
         shown_pattern_overlay_.phase_y = 0.0f;
     }
-    refresh_and_preview(true);
+    page_value_changed(true);
 }
 
 void LayerStyleDialog::choose_effect_color(EffectColorBlock const& block, QString const& title)
@@ -718,7 +718,7 @@ void LayerStyleDialog::choose_bevel_color(bool highlight)
         });
     target = chosen ? to_rgb(*chosen) : before;
     repaint_swatches();
-    refresh_and_preview(true);
+    chosen ? page_value_changed(true) : refresh_and_preview(true);
 }
 
 // Style presets and pattern bookkeeping.

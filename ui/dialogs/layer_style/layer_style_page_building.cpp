@@ -7,9 +7,12 @@
 
 #include "ui/dialogs/layer_style/gradient_editor_form.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,28 +89,28 @@ void LayerStyleDialog::connect_page_change_slots(int page)
     QWidget* widget = options_stack_->widget(page);
     for (QSpinBox* spin : widget->findChildren<QSpinBox*>()) {
         if (!in_gradient_form(spin)) {
-            connect(spin, &QSpinBox::valueChanged, this, [this] { refresh_and_preview(false); });
+            connect(spin, &QSpinBox::valueChanged, this, [this] { page_value_changed(false); });
         }
     }
     for (QComboBox* combo : widget->findChildren<QComboBox*>()) {
         if (!in_gradient_form(combo) && combo != stroke_fill_combo_) {
-            connect(combo, &QComboBox::currentIndexChanged, this, [this] { refresh_and_preview(true); });
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] { page_value_changed(true); });
         }
     }
     for (QCheckBox* check : widget->findChildren<QCheckBox*>()) {
         if (!in_gradient_form(check)) {
-            connect(check, &QCheckBox::toggled, this, [this] { refresh_and_preview(true); });
+            connect(check, &QCheckBox::toggled, this, [this] { page_value_changed(true); });
         }
     }
     switch (static_cast<LayerStyleEffectKind>(page)) {
     case LayerStyleEffectKind::GradientOverlay:
-        overlay_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
+        overlay_gradient_form_->changed = [this](bool immediate) { page_value_changed(immediate); };
         break;
     case LayerStyleEffectKind::Stroke:
-        stroke_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
+        stroke_gradient_form_->changed = [this](bool immediate) { page_value_changed(immediate); };
         connect(stroke_fill_combo_, &QComboBox::currentIndexChanged, this, [this] {
             show_stroke_fill_controls();
-            refresh_and_preview(true);
+            page_value_changed(true);
         });
         break;
     default:
@@ -128,9 +131,9 @@ void LayerStyleDialog::fit_options_width()
     }
     // The pages scroll down but never sideways: where a page needs more room
     // than the dialog's first size gives it (longer labels in another
-    // language), the dialog grows to fit it instead. The page it opens on is
-    // the widest in English and in Japanese, so there no page built later
-    // widens a dialog already shown.
+    // language), the dialog grows to fit it instead. The dialog's first
+    // size holds the widest page in English and in Japanese, so no page
+    // built later widens a dialog already shown.
     int const needed = options_stack_->minimumSizeHint().width()
         + options_scroll_->verticalScrollBar()->sizeHint().width() + 2 * options_scroll_->frameWidth();
     if (needed > options_scroll_->minimumWidth()) {
@@ -154,8 +157,32 @@ void LayerStyleDialog::show_page_at_its_own_height(int page)
     options_scroll_->verticalScrollBar()->setValue(0);
 }
 
+namespace {
+
+// A control whose Return applies what was typed into it: a value field, a
+// text field, or a list one can type into.
+bool is_typed_field(QWidget const* widget)
+{
+    if (auto const* combo = qobject_cast<QComboBox const*>(widget)) {
+        return combo->isEditable();
+    }
+    return qobject_cast<QAbstractSpinBox const*>(widget) != nullptr || qobject_cast<QLineEdit const*>(widget) != nullptr;
+}
+
+} // namespace
+
 bool LayerStyleDialog::event(QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Return in a field applies that field (it did so on its way here)
+        // and keeps the dialog open: only its buttons, or Return where no
+        // field has the focus, close it.
+        auto const* key = static_cast<QKeyEvent const*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && is_typed_field(focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
     bool const handled = QDialog::event(event);
     if (event->type() == QEvent::Paint && !idle_building_started_) {
         // Once the first frame is drawn, the pages not yet shown are built

@@ -69,13 +69,15 @@ std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, 
 
 std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
     LayerStylePreview const& preview, PatternStore* document_patterns, DeferredLayerStyleLibraries const& libraries,
-    OpenPatternAsImage const& open_pattern, RgbColor foreground, RgbColor background)
+    OpenPatternAsImage const& open_pattern, RgbColor foreground, RgbColor background, QRect const& previewed_area)
 {
     if (runner()) {
         return runner()(layer, preview, open_pattern);
     }
     std::unordered_set<std::string> const ids_at_open = pattern_ids_of(document_patterns);
     LayerStyleDialog dialog(parent, layer, preview, document_patterns, libraries, open_pattern, foreground, background);
+    // The preview is what the person watches: the dialog opens beside it.
+    set_dialog_keep_clear_of(dialog, previewed_area);
     return run_layer_style_dialog(dialog, document_patterns, ids_at_open);
 }
 

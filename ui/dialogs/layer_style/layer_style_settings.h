@@ -7,6 +7,7 @@
 #include "core/pixels/colors.h"
 #include "core/model/layer_style.h"
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -65,9 +66,11 @@ std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, 
     RgbColor foreground, RgbColor background);
 // The same with libraries that may still be in the making: the dialog opens
 // without waiting for them and takes them when they are made, or waits for
-// them the moment a page or command needs them.
+// them the moment a page or command needs them; it opens beside
+// `previewed_area` (the layer on the screen) where the screen has room.
 std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
     LayerStylePreview const& preview, PatternStore* document_patterns, DeferredLayerStyleLibraries const& libraries,
-    OpenPatternAsImage const& open_pattern, RgbColor foreground, RgbColor background);
+    OpenPatternAsImage const& open_pattern, RgbColor foreground, RgbColor background,
+    QRect const& previewed_area = {});
 
 } // namespace velmor::ui

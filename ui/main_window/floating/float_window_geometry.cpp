@@ -17,22 +17,29 @@ QRect client_in_frame(QPoint frame_top_left, QSize frame_size, QMargins const& f
 
 } // namespace
 
-QRect floated_window_geometry(QSize canvas_size, QPoint workspace_top_left, int floating_before,
-    std::optional<QRect> available_screen)
+QRect floated_window_geometry(QSize canvas_size, QRect workspace, int floating_before,
+    std::optional<QRect> available_screen, QMargins const& frame)
 {
     int width = std::max(canvas_size.width(), floated_window_minimum_size.width());
     int height = std::max(canvas_size.height(), floated_window_minimum_size.height());
     int const offset = float_window_first_offset + float_window_offset_step * std::max(floating_before, 0);
-    int x = workspace_top_left.x() + offset;
-    int y = workspace_top_left.y() + offset;
+    QPoint corner = workspace.topLeft() + QPoint(offset, offset);
     if (available_screen) {
         QRect const& screen = *available_screen;
         width = std::min(width, static_cast<int>(std::lround(0.9 * screen.width())));
         height = std::min(height, static_cast<int>(std::lround(0.9 * screen.height())));
-        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - width));
-        y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - height));
+        QSize const least = floated_window_minimum_size.grownBy(frame);
+        QRect const beside_docks = workspace & screen;
+        QRect const area
+            = beside_docks.width() >= least.width() && beside_docks.height() >= least.height() ? beside_docks : screen;
+        width = std::max(std::min(width, area.width() - frame.left() - frame.right()), floated_window_minimum_size.width());
+        height = std::max(
+            std::min(height, area.height() - frame.top() - frame.bottom()), floated_window_minimum_size.height());
+        QSize const whole = QSize(width, height).grownBy(frame);
+        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())));
+        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
     }
-    return QRect(x, y, width, height);
+    return QRect(corner + QPoint(frame.left(), frame.top()), QSize(width, height));
 }
 
 int dock_insertion_index(int tab_index_before_float, int tab_count)

@@ -24,12 +24,14 @@ inline constexpr int float_dock_poll_ms = 150;
 // as the window manager's framing rather than the user's drag.
 inline constexpr int float_window_settle_ms = 500;
 
-// Where a newly floated window goes: the canvas's tab-page size, at least
-// 320 x 240, placed 24 px plus 32 px per window already floating from the
-// workspace's corner; with a screen, at most 90 % of its available size and
-// kept on it.
-QRect floated_window_geometry(QSize canvas_size, QPoint workspace_top_left, int floating_before,
-    std::optional<QRect> available_screen);
+// Where a newly floated window's client goes: the canvas's tab-page size, at
+// least 320 x 240, its frame (`frame`, how far it reaches past the client on
+// each side) placed 24 px plus 32 px per window already floating from the
+// workspace's corner. With a screen the client is at most 90 % of its
+// available size, and the whole frame stays inside the workspace (beside the
+// docks) where a frame of the least size fits there, else inside the screen.
+QRect floated_window_geometry(QSize canvas_size, QRect workspace, int floating_before,
+    std::optional<QRect> available_screen, QMargins const& frame = {});
 
 // The tab a docked canvas returns to: its old index clamped to the tabs
 // there are now, the first tab when it had none.

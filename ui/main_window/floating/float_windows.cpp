@@ -105,10 +105,12 @@ void FloatingWindows::float_document_session(DocumentSession& session)
     if (QScreen* screen = window_.screen()) {
         available = screen->availableGeometry();
     }
-    QRect const geometry =
-        floated_window_geometry(canvas_size, document_workspace_global().topLeft(), floating_before, available);
-    window->resize(geometry.size());
-    window->move(geometry.topLeft());
+    QMargins const frame = expected_window_frame(*window);
+    QRect const geometry
+        = floated_window_geometry(canvas_size, document_workspace_global(), floating_before, available, frame);
+    // Placed by its own rectangle, which the window manager keeps as it
+    // frames it: the frame lands where it was measured.
+    window->setGeometry(geometry);
     window->note_placed();
     sessions_.refresh_document_tab_titles();
     sessions_.activate_document_session(session);

@@ -1,5 +1,6 @@
 #include "ui/shell/dialogs/dialog_chrome.h"
 
+#include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
 
@@ -52,6 +53,7 @@ public:
             }
             offset_ = mouse->globalPosition().toPoint() - dialog_->frameGeometry().topLeft();
             dragging_ = true;
+            note_dialog_drag_started(*dialog_);
             if (QWindow* window = dialog_->windowHandle(); window != nullptr && window->startSystemMove()) {
                 dragging_ = false;
             }

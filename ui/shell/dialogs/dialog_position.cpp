@@ -5,6 +5,7 @@
 #include "ui/shell/dialogs/dialog_screen_fit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmor::ui {
 
@@ -21,6 +23,8 @@ namespace {
 
 char const* const memory_id_property = "velmor.dialogPositionMemoryId";
 char const* const memory_installed_property = "velmor.dialogPositionMemoryInstalled";
+char const* const keep_clear_property = "velmor.dialogKeepClearOf";
+char const* const drag_started_property = "velmor.dialogDragStarted";
 
 QString position_memory_id(QDialog const& dialog)
 {
@@ -61,25 +65,63 @@ QRect centring_anchor(QDialog const& dialog)
     return QRect(0, 0, 640, 480);
 }
 
-// A frameless dialog's stored position is its own place, and no move of the
-// user's puts that at the screen's corner (see moved_by_user below); earlier
-// versions stored the corner where the window manager parked the dialog.
-bool parked_at_the_corner(QDialog const& dialog, QPoint stored)
+// Earlier versions stored the screen's corner where the window manager had
+// parked a dialog as it framed it, as if the user had moved it there. A place
+// a drag stored carries the "dragged" mark; a corner without it is ignored.
+bool stored_by_a_drag(QSettings const& settings, QString const& group, QPoint stored)
 {
-    return stored == QPoint(0, 0) && dialog.windowFlags().testFlag(Qt::FramelessWindowHint);
+    return stored != QPoint(0, 0) || settings.value(group + QStringLiteral("/dragged"), false).toBool();
 }
 
-QPoint position_centred_over_parent(QDialog const& dialog)
+// The first place beside `area` (right of it, left, below, above) where the
+// whole frame lies on the screen without covering the area; none when the
+// screen has no such room.
+std::optional<QPoint> position_beside(QDialog const& dialog, QRect const& area)
 {
+    QScreen const* screen = QGuiApplication::screenAt(area.center());
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    QRect const room = screen->availableGeometry();
+    QSize const size = dialog_size(dialog);
+    int const gap = 8;
+    QPoint const middle = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    QPoint const candidates[] = {
+        {area.right() + 1 + gap, middle.y()},
+        {area.left() - gap - size.width(), middle.y()},
+        {middle.x(), area.bottom() + 1 + gap},
+        {middle.x(), area.top() - gap - size.height()},
+    };
+    for (QPoint const candidate : candidates) {
+        QPoint const kept = clamp_dialog_position_to_screen(dialog, candidate);
+        QRect const frame(kept, size);
+        if (room.contains(frame) && !frame.intersects(area)) {
+            return kept;
+        }
+    }
+    return std::nullopt;
+}
+
+QPoint opening_position(QDialog const& dialog)
+{
+    QRect const keep_clear = dialog.property(keep_clear_property).toRect();
+    if (keep_clear.isValid()) {
+        if (std::optional<QPoint> const beside = position_beside(dialog, keep_clear)) {
+            return *beside;
+        }
+    }
     QRect const anchor = centring_anchor(dialog);
     QSize const size = dialog_size(dialog);
     QPoint const centre((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
     return clamp_dialog_position_to_screen(dialog, centre - QPoint(size.width() / 2, size.height() / 2));
 }
 
-// Stores the position of a dialog the user moved when it hides; forgets the
+// Stores the position of a dialog the user dragged when it hides; forgets the
 // stored one when the dialog was shown without a remembered position and the
 // user left it where it opened.
+//
+// A remembered place is taken again as the dialog shows, when its window
+// exists and the window manager will frame it around its own corner.
 //
 // A dialog without a remembered position is centred again as it shows, at
 // the size it opens with: a message box wraps its text and takes its final
@@ -87,33 +129,35 @@ QPoint position_centred_over_parent(QDialog const& dialog)
 // against the screen's left edge).
 class DialogPositionMemoryFilter : public QObject {
 public:
-    DialogPositionMemoryFilter(QDialog* dialog, bool remembered)
+    DialogPositionMemoryFilter(QDialog* dialog, std::optional<QPoint> remembered)
         : QObject(dialog)
         , dialog_(dialog)
         , remembered_(remembered)
-        , shown_place_(dialog->geometry().topLeft())
-        , shown_position_(dialog->pos())
     {
+        note_place();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::Show:
-            if (!remembered_ && !shown_) {
+            if (remembered_ && !shown_) {
+                // At the size it shows with, the whole frame on the screen.
+                move_window_frame_to(*dialog_, clamp_dialog_position_to_screen(*dialog_, *remembered_));
+            } else if (!remembered_ && !shown_) {
                 settling_ = true;
                 centre();
                 // The size settles within the showing (or with the window
                 // system's first answer); later resizes are the user's.
                 QTimer::singleShot(0, this, [this] {
-                    if (settling_ && !moved_) {
+                    if (settling_ && !dragged_) {
                         centre();
                     }
                     settling_ = false;
                 });
             }
             shown_ = true;
-            note_shown_place();
+            note_place();
             break;
         case QEvent::Resize:
             if (settling_) {
@@ -121,10 +165,10 @@ public:
             }
             break;
         case QEvent::Move:
-            if (!centring_ && shown_ && moved_by_user()) {
-                moved_ = true;
-                moved_to_ = dialog_->pos();
+            if (!centring_ && shown_) {
+                note_move();
             }
+            note_place();
             break;
         case QEvent::Hide:
         case QEvent::Close:
@@ -137,30 +181,47 @@ public:
     }
 
 private:
-    // The window manager moves a dialog too: framing it moves either its
-    // frame's corner (the position) or the dialog itself inside the frame,
-    // never both, and reparenting it may put the dialog at the screen's
-    // corner for a moment. Only a move of both the frame and the dialog,
-    // to somewhere else than that corner, is taken as the user's.
-    bool moved_by_user() const
+    // The window manager moves a dialog as it places and frames it (to the
+    // screen's corner for a moment, then the frame's corner), and the
+    // program moves it to keep it on the screen; the pointer takes no part in
+    // these. A drag holds the frame with the pointer: a move counts as the
+    // user's when the pointer is on the frame's title bar or border after it
+    // (a window manager may report a drag only once, at its end), or when the
+    // pointer, on the frame, went at least half the way with it (a drag by
+    // the dialog's inside, reported while it goes on), or when the person
+    // pressed on the dialog's own title bar to drag it.
+    void note_move()
     {
-        QPoint const inside = dialog_->geometry().topLeft();
-        return inside != QPoint(0, 0) && (inside - shown_place_).manhattanLength() > 2
-            && (dialog_->pos() - shown_position_).manhattanLength() > 2;
+        if (dragged_) {
+            return;
+        }
+        QPoint const pointer = QCursor::pos();
+        QRect const frame = dialog_->frameGeometry();
+        bool const on_the_border = frame.contains(pointer) && !dialog_->geometry().contains(pointer);
+        QPoint const went = dialog_->pos() - last_position_;
+        QPoint const slipped = (pointer - dialog_->pos()) - last_pointer_offset_;
+        int const reach = 16;
+        bool const went_along = frame.adjusted(-reach, -reach, reach, reach).contains(pointer)
+            && 2 * slipped.manhattanLength() < went.manhattanLength();
+        bool const by_its_chrome = dialog_->property(drag_started_property).toBool();
+        if (went.manhattanLength() > 0 && (on_the_border || went_along || by_its_chrome)) {
+            dragged_ = true;
+            drag_start_ = last_position_;
+        }
     }
 
-    void note_shown_place()
+    void note_place()
     {
-        shown_place_ = dialog_->geometry().topLeft();
-        shown_position_ = dialog_->pos();
+        last_position_ = dialog_->pos();
+        last_pointer_offset_ = QCursor::pos() - last_position_;
     }
 
     void centre()
     {
         centring_ = true;
-        dialog_->move(position_centred_over_parent(*dialog_));
+        move_window_frame_to(*dialog_, opening_position(*dialog_));
         centring_ = false;
-        note_shown_place();
+        note_place();
     }
 
     void store()
@@ -170,25 +231,28 @@ private:
             return;
         }
         QSettings settings = app_settings();
-        if (moved_) {
-            settings.setValue(group + QStringLiteral("/pos"), moved_to_);
+        // A drag of 2 pixels or less is a click on the title bar.
+        if (dragged_ && (dialog_->pos() - drag_start_).manhattanLength() > 2) {
+            settings.setValue(group + QStringLiteral("/pos"), dialog_->pos());
             settings.setValue(group + QStringLiteral("/moved"), true);
+            settings.setValue(group + QStringLiteral("/dragged"), true);
         } else if (!remembered_) {
             settings.remove(group);
         }
     }
 
     QDialog* dialog_;
-    bool remembered_;
+    std::optional<QPoint> remembered_;
     bool shown_ = false;
-    bool moved_ = false;
+    bool dragged_ = false;
     bool settling_ = false;
     bool centring_ = false;
-    // Where the dialog itself and its frame were put.
-    QPoint shown_place_;
-    QPoint shown_position_;
-    // Its position (with the frame) after the user's last move.
-    QPoint moved_to_;
+    // The position (with the frame) at the last move, and where the pointer
+    // was from it then.
+    QPoint last_position_;
+    QPoint last_pointer_offset_;
+    // The position before the user's drag began.
+    QPoint drag_start_;
 };
 
 } // namespace
@@ -196,6 +260,16 @@ private:
 void set_dialog_position_memory_id(QDialog& dialog, QString const& id)
 {
     dialog.setProperty(memory_id_property, id);
+}
+
+void note_dialog_drag_started(QDialog& dialog)
+{
+    dialog.setProperty(drag_started_property, true);
+}
+
+void set_dialog_keep_clear_of(QDialog& dialog, QRect const& global_area)
+{
+    dialog.setProperty(keep_clear_property, global_area);
 }
 
 QString dialog_position_group_key(QString const& id)
@@ -228,18 +302,18 @@ void remember_dialog_position(QDialog& dialog)
         return;
     }
     QString const group = dialog_position_group_key(position_memory_id(dialog));
-    bool remembered = false;
+    std::optional<QPoint> remembered;
     if (!group.isEmpty()) {
         QSettings settings = app_settings();
         QVariant const stored = settings.value(group + QStringLiteral("/pos"));
         if (settings.value(group + QStringLiteral("/moved"), false).toBool() && stored.canConvert<QPoint>()
-            && !parked_at_the_corner(dialog, stored.toPoint())) {
-            remembered = true;
-            dialog.move(clamp_dialog_position_to_screen(dialog, stored.toPoint()));
+            && stored_by_a_drag(settings, group, stored.toPoint())) {
+            remembered = clamp_dialog_position_to_screen(dialog, stored.toPoint());
+            move_window_frame_to(dialog, *remembered);
         }
     }
     if (!remembered) {
-        dialog.move(position_centred_over_parent(dialog));
+        move_window_frame_to(dialog, opening_position(dialog));
     }
     dialog.installEventFilter(new DialogPositionMemoryFilter(&dialog, remembered));
     dialog.setProperty(memory_installed_property, true);

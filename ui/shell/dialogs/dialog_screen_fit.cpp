@@ -253,6 +253,13 @@ private:
             dialog_.setMinimumSize(dialog_.minimumSize().boundedTo(room));
             dialog_.resize(size.boundedTo(room));
         }
+        // While the window manager reparents a dialog into its frame, the
+        // dialog is reported at the screen's corner with the frame above and
+        // left of it; a move asked for then would land after the manager's
+        // own placement and leave the dialog in the corner.
+        if (!reported_frame(dialog_).isNull() && dialog_.geometry().topLeft() == QPoint(0, 0)) {
+            return;
+        }
         QPoint const at = dialog_.frameGeometry().topLeft();
         QPoint const place = frame_position_in(area, dialog_.size().grownBy(frame), at);
         if (place != at) {
@@ -308,6 +315,16 @@ QMargins expected_window_frame(QWidget const& window)
     QWidget const* parent = window.parentWidget();
     QWidget const* top = parent != nullptr ? parent->window() : nullptr;
     return top != nullptr && top != &window ? reported_frame(*top) : QMargins();
+}
+
+void move_window_frame_to(QWidget& window, QPoint place)
+{
+    bool const unframed = window.frameGeometry().topLeft() == window.geometry().topLeft();
+    if (window.testAttribute(Qt::WA_WState_Created) && unframed) {
+        QMargins const frame = expected_window_frame(window);
+        place += QPoint(frame.left(), frame.top());
+    }
+    window.move(place);
 }
 
 void keep_dialog_on_screen(QDialog& dialog)

@@ -25,6 +25,11 @@ QPoint frame_position_in(QRect const& area, QSize frame_size, QPoint wanted);
 // a frame, and its parent window's for one the same manager will frame.
 QMargins expected_window_frame(QWidget const& window);
 
+// Puts the window's frame at `place`. A window whose native window exists
+// but is not framed yet is placed by its own corner (the window manager keeps
+// that and draws the frame around it), so it goes in by the frame it will get.
+void move_window_frame_to(QWidget& window, QPoint place);
+
 // Keeps the dialog, frame included, inside its screen's available area as it
 // shows and whenever it grows: one larger than the area shrinks to it, down
 // to what its controls need; below that, its content scrolls, while the row

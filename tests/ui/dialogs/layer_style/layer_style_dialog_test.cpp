@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -226,7 +228,7 @@ TEST(LayerStyleDialog, CheckingContourOrTextureWithoutABevelMakesADisabledOne)
     }
 }
 
-TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndDropsUncheckedEdits)
+TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndAnEditTurnsItOn)
 {
     StyleDialogRun const run = run_style_dialog(Layer(4, "Empty", LayerKind::pixel),
         [](LayerStyleDialog& dialog, StyleDialogRun&) {
@@ -243,16 +245,19 @@ TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndDropsUnchecke
             select_style_row(dialog, LayerStyleEffectKind::OuterGlow, 0);
             EXPECT_EQ(style_child<QComboBox>(dialog, "layerStyleOuterGlowBlendModeCombo")->currentData().toInt(),
                 static_cast<int>(BlendMode::normal));
-            // Checking the row instead keeps the page's values.
+            // The edit turned Outer Glow on; its check turns it off again and
+            // the page's values stay with it.
             style_child<QSpinBox>(dialog, "layerStyleOuterGlowSizeSpin")->setValue(12);
             style_child<QCheckBox>(dialog, "layerStyleOuterGlowCategoryCheck")->click();
             accept_style_dialog(dialog);
         });
     ASSERT_TRUE(run.result.has_value());
-    EXPECT_TRUE(run.result->layer_style.drop_shadows.empty());
+    ASSERT_EQ(run.result->layer_style.drop_shadows.size(), 1u);
+    EXPECT_EQ(run.result->layer_style.drop_shadows.front().size, 40.0f);
+    EXPECT_TRUE(run.result->layer_style.drop_shadows.front().enabled);
     ASSERT_EQ(run.result->layer_style.outer_glows.size(), 1u);
     EXPECT_EQ(run.result->layer_style.outer_glows.front().size, 12.0f);
-    EXPECT_TRUE(run.result->layer_style.outer_glows.front().enabled);
+    EXPECT_FALSE(run.result->layer_style.outer_glows.front().enabled);
 }
 
 TEST(LayerStyleDialog, ValuesAreShownRoundedAndClampedAndReadBackFromTheShownPage)
@@ -614,3 +619,85 @@ TEST(LayerStyleDialog, SnapToOriginZeroesOnlyTheShownOffsets)
 }
 
 } // namespace
+
+namespace {
+
+// Typed into the control through the dialog's window, as a person types.
+void type_into(QWidget& control, QString const& text)
+{
+    control.setFocus(Qt::MouseFocusReason);
+    QWindow* window = control.window()->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (QChar const c : text) {
+        QTest::keyClick(window, c.toLatin1());
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
+} // namespace
+
+// Return in a field applies that field and keeps the dialog open, also in the
+// gradient stop's hex colour field; Return where no field has the focus
+// closes it, with what was typed.
+TEST(LayerStyleDialog, ReturnInAFieldAppliesItAndKeepsTheDialogOpen)
+{
+    Layer layer = shadowed_layer(1);
+    layer.layer_style().gradient_overlays.push_back(GradientOverlayEffect{});
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        select_style_row(dialog, LayerStyleEffectKind::DropShadow, 0);
+        auto* distance = style_child<QSpinBox>(dialog, "layerStyleDropShadowDistanceSpin");
+        type_into(*distance, QStringLiteral("33"));
+        EXPECT_TRUE(dialog.isVisible()) << "Return in a value field closed the dialog";
+        EXPECT_EQ(distance->value(), 33);
+
+        select_style_row(dialog, LayerStyleEffectKind::GradientOverlay, 0);
+        auto* hex = style_child<QLineEdit>(dialog, "layerStyleGradientStopHexEdit");
+        type_into(*hex, QStringLiteral("#FF0000"));
+        EXPECT_TRUE(dialog.isVisible()) << "Return in the stop's colour field closed the dialog";
+        LayerStyle const shown = dialog.read_back_settings(category_list(dialog)->currentRow()).layer_style;
+        ASSERT_EQ(shown.gradient_overlays.size(), 1u);
+        ASSERT_FALSE(shown.gradient_overlays[0].gradient.color_stops.empty());
+        EXPECT_EQ(shown.gradient_overlays[0].gradient.color_stops[0].color, (RgbColor{255, 0, 0}));
+
+        category_list(dialog)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << "Return where no field has the focus closes the dialog";
+    });
+    ASSERT_TRUE(run.result.has_value());
+    ASSERT_EQ(run.result->layer_style.drop_shadows.size(), 1u);
+    EXPECT_EQ(run.result->layer_style.drop_shadows[0].distance, 33.0f);
+}
+
+// A value changed on the page of an effect that is off turns the effect on,
+// so what was typed is kept at OK; showing the page alone changes nothing.
+TEST(LayerStyleDialog, AValueChangedOnAnEffectsPageTurnsItOn)
+{
+    struct Case {
+        LayerStyleEffectKind kind;
+        char const* field;
+        char const* check;
+        std::function<bool(LayerStyle const&)> kept; // on, with the typed 12
+    };
+    Case const cases[] = {
+        {LayerStyleEffectKind::DropShadow, "layerStyleDropShadowDistanceSpin", "layerStyleDropShadowCategoryCheck",
+            [](LayerStyle const& s) { return s.drop_shadows.size() == 1 && s.drop_shadows[0].enabled && s.drop_shadows[0].distance == 12.0f; }},
+        {LayerStyleEffectKind::Stroke, "layerStyleStrokeSizeSpin", "layerStyleStrokeCategoryCheck",
+            [](LayerStyle const& s) { return s.strokes.size() == 1 && s.strokes[0].enabled && s.strokes[0].size == 12.0f; }},
+        {LayerStyleEffectKind::BevelEmboss, "layerStyleBevelSizeSpin", "layerStyleBevelEmbossCategoryCheck",
+            [](LayerStyle const& s) { return s.bevels.size() == 1 && s.bevels[0].enabled && s.bevels[0].size == 12.0f; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.field);
+        StyleDialogRun const run = run_style_dialog(Layer(1, "Plain", LayerKind::pixel),
+            [&c](LayerStyleDialog& dialog, StyleDialogRun&) {
+                select_style_row(dialog, c.kind, 0);
+                auto* check = style_child<QCheckBox>(dialog, c.check);
+                EXPECT_FALSE(check->isChecked()) << "showing the page turned the effect on";
+                type_into(*style_child<QSpinBox>(dialog, c.field), QStringLiteral("12"));
+                EXPECT_TRUE(check->isChecked());
+                accept_style_dialog(dialog);
+            });
+        ASSERT_TRUE(run.result.has_value());
+        EXPECT_TRUE(c.kept(run.result->layer_style));
+    }
+}

@@ -1,6 +1,7 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/dialogs/layer_style/support/layer_style_dialog_parts.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 
 #include <QCheckBox>
@@ -166,11 +167,8 @@ TEST(LayerStylePageBuilding, EachPageShowsAtItsOwnHeightFromItsTop)
         RgbColor{255, 255, 255});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
-    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("layerStyleOptionsStack"));
-    ASSERT_TRUE(list != nullptr && stack != nullptr);
-    auto* scroll = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
-    ASSERT_NE(scroll, nullptr);
+    auto const [list, stack, scroll] = test::layer_style_dialog_parts(dialog);
+    ASSERT_TRUE(list != nullptr && stack != nullptr && scroll != nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
 
     // At the dialog's size most pages fit; shorter, the taller ones scroll,

@@ -5,6 +5,7 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/dialog_children.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
@@ -140,7 +141,7 @@ TEST_F(GradientManagerTest, FoldersNestAndDeletingOneTakesEverythingBelowWithout
             EXPECT_EQ(library->entries().size(), 4u);
 
             tree->setCurrentItem(tree->topLevelItem(0));
-            dialog.move(dialog.pos() + QPoint(40, 30));
+            velmor::test::drag_window_by(dialog, QPoint(40, 30));
             click(dialog, "gradientManagerUseButton");
         },
         std::nullopt, deep);

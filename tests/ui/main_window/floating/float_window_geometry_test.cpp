@@ -6,27 +6,44 @@ namespace {
 
 using namespace velmor::ui;
 
-TEST(FloatWindowGeometryTest, NewFloatsAreAtLeastTheMinimumAndFitTheScreen)
+// A new float's whole frame, title bar included, lies beside the docks (in
+// the workspace) where the least window fits there, else on the screen.
+TEST(FloatWindowGeometryTest, NewFloatsAreAtLeastTheMinimumAndTheirFrameFitsBesideTheDocks)
 {
     QRect const screen(0, 0, 1920, 1080);
+    QRect const workspace(100, 50, 1400, 900);
+    QMargins const framed(1, 22, 1, 1);
     struct Case {
         char const* what;
-        QPoint workspace_corner;
+        QRect workspace;
         QSize canvas;
         int floating_before;
         std::optional<QRect> screen;
+        QMargins frame;
         QRect expected;
     };
     Case const cases[] = {
-        {"small canvas", QPoint(100, 50), QSize(100, 80), 0, screen, QRect(124, 74, 320, 240)},
-        {"third float", QPoint(100, 50), QSize(400, 300), 2, screen, QRect(188, 138, 400, 300)},
-        {"huge canvas", QPoint(100, 50), QSize(6000, 5000), 0, screen, QRect(124, 74, 1728, 972)},
-        {"no screen", QPoint(100, 50), QSize(6000, 5000), 1, std::nullopt, QRect(156, 106, 6000, 5000)},
-        {"corner off the screen", QPoint(700, 50), QSize(400, 300), 0, QRect(0, 0, 800, 600), QRect(399, 74, 400, 300)},
+        {"small canvas", workspace, QSize(100, 80), 0, screen, {}, QRect(124, 74, 320, 240)},
+        {"third float", workspace, QSize(400, 300), 2, screen, {}, QRect(188, 138, 400, 300)},
+        {"huge canvas", workspace, QSize(6000, 5000), 0, screen, {}, QRect(100, 50, 1400, 900)},
+        {"no screen", workspace, QSize(6000, 5000), 1, std::nullopt, {}, QRect(156, 106, 6000, 5000)},
+        {"workspace too narrow", QRect(700, 50, 100, 500), QSize(400, 300), 0, QRect(0, 0, 800, 600), {},
+            QRect(400, 74, 400, 300)},
+        {"as large as the workspace, framed", QRect(42, 120, 1240, 760), QSize(1234, 728), 0, QRect(0, 0, 1600, 900),
+            framed, QRect(47, 151, 1234, 728)},
+        {"huge on a small screen, framed", QRect(0, 0, 800, 600), QSize(6000, 5000), 0, QRect(0, 0, 800, 600), framed,
+            QRect(25, 46, 720, 540)},
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(floated_window_geometry(c.canvas, c.workspace_corner, c.floating_before, c.screen), c.expected)
-            << c.what;
+        QRect const client = floated_window_geometry(c.canvas, c.workspace, c.floating_before, c.screen, c.frame);
+        EXPECT_EQ(client, c.expected) << c.what;
+        if (c.screen) {
+            QRect const whole = client.marginsAdded(c.frame);
+            EXPECT_TRUE(c.screen->contains(whole)) << c.what;
+            if (c.workspace.width() >= 400) {
+                EXPECT_TRUE(c.workspace.contains(whole)) << c.what << ": the frame covers the docks";
+            }
+        }
     }
 }
 

@@ -125,19 +125,22 @@ TEST_F(FloatWindows, FloatAllThenConsolidateAllKeepsTheTabsInTheirOrder)
 
 TEST_F(FloatWindows, EachFurtherFloatSitsOneStepFurtherIn)
 {
-    // 24 px in, 32 px more per window already floating, kept on the screen.
+    // 24 px in, 32 px more per window already floating, as far as its whole
+    // frame stays beside the docks and on the screen.
     QRect const screen = window->screen()->availableGeometry();
     for (int floating_before : {0, 1}) {
         QApplication::processEvents();
-        QPoint const corner = window->document_workspace_global().topLeft();
+        QRect const workspace = window->document_workspace_global();
+        QRect const room = workspace & screen;
         window->reset_document(64, 48, Qt::white, "New document", 72);
         window->float_document_session(active());
         DocumentFloatWindow const* floating = float_window_of(active());
-        int const offset = 24 + 32 * floating_before;
-        QPoint const expected(std::clamp(corner.x() + offset, screen.left(),
-                                  std::max(screen.left(), screen.right() - floating->width())),
-            std::clamp(corner.y() + offset, screen.top(), std::max(screen.top(), screen.bottom() - floating->height())));
-        EXPECT_EQ(floating->pos(), expected) << floating_before;
+        QRect const frame = floating->frameGeometry();
+        SCOPED_TRACE(floating_before);
+        EXPECT_TRUE(room.contains(frame)) << "the frame leaves the room beside the docks";
+        QPoint const wanted = workspace.topLeft() + QPoint(1, 1) * (24 + 32 * floating_before);
+        EXPECT_TRUE(frame.left() == wanted.x() || frame.right() == room.right()) << frame.left();
+        EXPECT_TRUE(frame.top() == wanted.y() || frame.bottom() == room.bottom()) << frame.top();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/shell/color/color_dialogs.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 #include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_picker.h"
 
@@ -187,7 +188,7 @@ TEST_F(ColorDialogs, PanelsReportChangesDeleteThemselvesAndRememberTheirOwnPosit
     panel->show();
     picker_in(*panel)->setCurrentColor(QColor(7, 8, 9));
     EXPECT_EQ(seen, std::vector<QColor>{QColor(7, 8, 9)});
-    panel->move(panel->pos() + QPoint(30, 20));
+    velmor::test::drag_window_by(*panel, QPoint(30, 20));
     QPoint const moved = panel->pos();
     QTest::mouseClick(panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

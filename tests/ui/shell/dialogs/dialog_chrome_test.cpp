@@ -1,7 +1,10 @@
 #include "ui/shell/dialogs/dialog_chrome.h"
 
 #include "tests/support/qt_test_application.h"
+#include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/settings/app_settings.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -73,13 +76,18 @@ TEST(DialogChrome, CloseButtonRejectsOrAccepts)
     }
 }
 
-TEST(DialogChrome, DraggingTheTitleBarMovesTheDialog)
+// The dialog goes with the drag, and the place it was dragged to is the
+// person's, kept for its next opening.
+TEST(DialogChrome, DraggingTheTitleBarMovesTheDialogAndItsPlaceIsKept)
 {
     velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QCursor::setPos(5, 5); // where the window system's pointer rests: the drag is the chrome's
     QDialog dialog;
     install_dark_dialog_chrome(dialog, new QVBoxLayout(&dialog), "Drag");
     dialog.resize(300, 200);
-    dialog.move(100, 100);
+    set_dialog_position_memory_id(dialog, "chromeDrag");
+    remember_dialog_position(dialog);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* bar = dialog.findChild<QWidget*>("dialogChromeTitleBar");
@@ -91,6 +99,8 @@ TEST(DialogChrome, DraggingTheTitleBarMovesTheDialog)
     QCoreApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(90, 30));
     EXPECT_EQ(dialog.pos(), start + QPoint(40, 20));
+    dialog.hide();
+    EXPECT_EQ(app_settings().value("dialogPositions/chromeDrag/pos").toPoint(), start + QPoint(40, 20));
 }
 
 } // namespace

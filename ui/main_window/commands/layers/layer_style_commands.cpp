@@ -7,7 +7,9 @@
 #include "ui/main_window/commands/layers/preset_library_load.h"
 
 #include "core/model/layer_bounds.h"
+#include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 #include "ui/libraries/gradients/gradient_library.h"
@@ -36,6 +38,20 @@ RgbColor rgb_of(QColor const& color)
 {
     return RgbColor{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
         static_cast<std::uint8_t>(color.blue())};
+}
+
+// Where the layer shows on the screen, as far as the canvas shows it; empty
+// where it does not show.
+QRect layer_on_screen(CanvasWidget const* canvas, Layer const& layer)
+{
+    if (canvas == nullptr || !canvas->isVisible()) {
+        return {};
+    }
+    // What the layer paints, not its whole buffer (often the document's size).
+    std::optional<Rect> const painted = layer_visible_alpha_bounds(layer, layer.bounds());
+    Rect const bounds = painted ? layer_bounds_with_effects(layer, *painted) : layer_render_bounds(layer);
+    QRect const shown = canvas->widget_rect_for_document_rect(to_qrect(bounds)) & canvas->rect();
+    return shown.isEmpty() ? QRect() : QRect(canvas->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 struct SavedBlendIf {
@@ -300,7 +316,8 @@ void LayerCommands::edit_active_layer_style()
         QColor const foreground = canvas() != nullptr ? canvas()->primary_color() : QColor(Qt::black);
         QColor const background = canvas() != nullptr ? canvas()->secondary_color() : QColor(Qt::white);
         accepted = request_layer_style_settings(services_.dialog_parent(), *layer, preview, &doc.metadata().patterns,
-            layer_style_libraries_in_background(), open_pattern, rgb_of(foreground), rgb_of(background));
+            layer_style_libraries_in_background(), open_pattern, rgb_of(foreground), rgb_of(background),
+            layer_on_screen(canvas(), *layer));
         std::vector<PatternResource> const previewed = doc.metadata().patterns.patterns;
         // The restore runs here, before the snapshot, on every way out: the
         // snapshot holds the layer exactly as the dialog found it.
