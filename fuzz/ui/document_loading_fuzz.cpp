@@ -6,6 +6,7 @@
 // The window layer is not part of the fuzz build; the loader needs only the
 // formats and QtGui, so its source files are compiled in here.
 #include "ui/main_window/files/document_loading.cpp"
+#include "ui/main_window/files/import_note_translation.cpp"
 #include "ui/shell/smart_objects/smart_object_paths.cpp"
 #include "fuzz/ui/image_reading_application.h"
 
