@@ -33,7 +33,9 @@ double text_format_exact_size(QTextCharFormat const& format)
     }
     QFont const font = format.font();
     if (font.pixelSize() > 0) {
-        return font.pixelSize() / text_format_glyph_scale(format, TextVerticalScaleProperty);
+        // The size before its rounding to the view's whole pixels, while
+        // the font still comes from it: the rounded one is not the run's.
+        return text_format_unrounded_pixel_size(format) / text_format_glyph_scale(format, TextVerticalScaleProperty);
     }
     if (font.pointSizeF() > 0) {
         return font.pointSizeF();
@@ -159,6 +161,7 @@ void set_text_format_glyph_scales(QTextCharFormat& format, double horizontal, do
     QFont const font = format.font();
     if (font.pixelSize() > 0 || !(font.pointSizeF() > 0)) {
         format.setProperty(QTextFormat::FontPixelSize, std::max(int(std::round(exact * vertical)), 1));
+        format.setProperty(TextUnroundedPixelSizeProperty, exact * vertical);
     }
     format.setFontStretch(text_glyph_stretch(horizontal / vertical * 100.0));
     QVariant const tracking_value = format.property(TextTrackingProperty);

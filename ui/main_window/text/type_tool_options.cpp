@@ -261,12 +261,14 @@ void TypeToolEditor::apply_text_smoothing_to_active_editor()
     QTextCursor const cursor = editor->textCursor();
     apply_text_anti_alias_to_document(editor->document(), value);
     editor->setTextCursor(cursor);
-    QTextCharFormat typing = editor->currentCharFormat();
-    QFont typing_font = typing.font();
+    // Only the smoothing of the typing format: setting the whole format
+    // would put the run at the cursor over every selected run.
+    QFont typing_font = editor->currentCharFormat().font();
     apply_text_anti_alias_mode(typing_font, value);
-    typing.setFontStyleStrategy(typing_font.styleStrategy());
-    typing.setFontHintingPreference(typing_font.hintingPreference());
-    editor->setCurrentCharFormat(typing);
+    QTextCharFormat smoothing;
+    smoothing.setFontStyleStrategy(typing_font.styleStrategy());
+    smoothing.setFontHintingPreference(typing_font.hintingPreference());
+    editor->mergeCurrentCharFormat(smoothing);
     editor->setProperty("velmor.documentTextAntiAlias", value);
     finish_option_change(editor);
 }
