@@ -83,6 +83,37 @@ std::string serialize_type_transform(const std::array<double, 6>& transform)
     return text;
 }
 
+namespace {
+
+// A block this program wrote describes its own text: the file's text space
+// has its origin on the first baseline of point text (at the top-left of a
+// box), where the frame of the lines ("bounds") begins one baseline higher.
+// The text's own placement maps the top-left of that frame, and a warp's box
+// and first baseline are measured from there too. Nothing of the block needs
+// keeping: the next save writes the text anew.
+void apply_own_type_geometry(LayerMetadata& metadata, const PsdTypeToolGeometry& geometry, bool box_text)
+{
+    const PsdTextBoundsD& frame = box_text ? geometry.box_bounds : geometry.bounds;
+    const double left = std::isfinite(frame.left) ? frame.left : 0.0;
+    const double top = std::isfinite(frame.top) ? frame.top : 0.0;
+    std::array<double, 6> transform = geometry.transform;
+    transform[4] += transform[0] * left + transform[2] * top;
+    transform[5] += transform[1] * left + transform[3] * top;
+    metadata[layer_text_transform_key] = serialize_type_transform(transform);
+    metadata[psd_text_index_key] = std::to_string(geometry.text_index);
+    if (geometry.warp) {
+        TextWarp warp = *geometry.warp;
+        warp.left -= left;
+        warp.right -= left;
+        warp.top -= top;
+        warp.bottom -= top;
+        warp.baseline = box_text ? 0.0 : std::max(0.0, -top);
+        metadata[text_warp_metadata_key] = serialize_text_warp(warp);
+    }
+}
+
+} // namespace
+
 void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
 {
     if (!record.text) {
@@ -141,7 +172,9 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
             metadata[text_layout_key] = "photoshop";
         }
     }
-    if (const auto& geometry = record.type_geometry) {
+    if (record.engine_data_generated && record.type_geometry) {
+        apply_own_type_geometry(metadata, *record.type_geometry, record.text_box.has_value());
+    } else if (const auto& geometry = record.type_geometry) {
         const std::string transform = serialize_type_transform(geometry->transform);
         metadata[layer_text_transform_key] = transform;
         metadata[psd_text_transform_key] = transform;

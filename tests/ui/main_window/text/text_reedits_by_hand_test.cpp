@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,6 +90,35 @@ protected:
         continuing.reset();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // A new text committed: a point text clicked at `at`, or a box dragged
+    // from (80, 120) to (400, 230).
+    static void type_new_text(bool box, QPoint at, QString const& text)
+    {
+        key(Qt::Key_T);
+        if (box) {
+            drag_document(QPoint(80, 120), QPoint(400, 230));
+        } else {
+            click_document(at);
+        }
+        ASSERT_NE(editor(), nullptr);
+        type_text(text);
+        key(Qt::Key_Return, Qt::ControlModifier);
+    }
+    // A click into the layer's ink, its last letter typed again, Ctrl+Return:
+    // an edit that leaves the text as it was.
+    static void retype_last_letter_of(Layer const* layer)
+    {
+        std::optional<Rect> const ink = ink_of(layer);
+        ASSERT_TRUE(ink);
+        click_document(QPoint(ink->x + ink->width / 2, ink->y + ink->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QString const text = editor()->toPlainText();
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        type_text(text.right(1));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
     }
     // Warp Text from the options bar with a style and a bend.
     static void warp_active_text(QString const& style, int bend)
@@ -208,15 +239,7 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
     for (bool const box : {true, false}) {
         SCOPED_TRACE(box ? "box text" : "point text");
         window->reset_document(600, 400, Qt::white, "Flipped", 72);
-        key(Qt::Key_T);
-        if (box) {
-            drag_document(QPoint(80, 120), QPoint(400, 230));
-        } else {
-            click_document(QPoint(100, 150));
-        }
-        ASSERT_NE(editor(), nullptr);
-        type_text(QStringLiteral("Fl....."));
-        key(Qt::Key_Return, Qt::ControlModifier);
+        type_new_text(box, QPoint(100, 150), QStringLiteral("Fl....."));
         ASSERT_LT(ink_lean(*active_layer()), -3.0) << "the text leans left";
 
         window->flip_active_layer_horizontal();
@@ -243,9 +266,6 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
-        if (box) {
-            continue; // a box text read from a file is edited in its file's frame, unmirrored
-        }
         key(Qt::Key_T);
         click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
         ASSERT_NE(editor(), nullptr);
@@ -348,3 +368,100 @@ TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
 }
 
 } // namespace
+
+// How many document pixels two layers draw differently, by more than
+// `levels` in any channel: a pixel outside a layer's bounds is transparent.
+long pixels_differing(Layer const& a, Layer const& b, int levels)
+{
+    auto rgba = [](Layer const& layer, int x, int y) {
+        Rect const r = layer.bounds();
+        std::array<int, 4> value{};
+        if (x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height && layer.pixels().pixel(x - r.x, y - r.y)[3] != 0) {
+            std::uint8_t const* p = layer.pixels().pixel(x - r.x, y - r.y);
+            std::copy(p, p + 4, value.begin());
+        }
+        return value;
+    };
+    Rect const ra = a.bounds();
+    Rect const rb = b.bounds();
+    long count = 0;
+    for (int y = std::min(ra.y, rb.y); y < std::max(ra.y + ra.height, rb.y + rb.height); ++y) {
+        for (int x = std::min(ra.x, rb.x); x < std::max(ra.x + ra.width, rb.x + rb.width); ++x) {
+            std::array<int, 4> const p = rgba(a, x, y);
+            std::array<int, 4> const q = rgba(b, x, y);
+            bool same = true;
+            for (std::size_t i = 0; i < 4; ++i) {
+                same = same && std::abs(p[i] - q[i]) <= levels;
+            }
+            count += same ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+// A text placed by a transform (turned, scaled, warped, mirrored), saved,
+// read back and edited to the same text: it lands where it was and draws as
+// the same edit did in the session, in either container.
+TEST_F(TextReeditsByHand, ATransformedTextFromOurFileStaysWhereItWasThroughAnEdit)
+{
+    struct Case {
+        char const* what;
+        bool box;
+        double scale;
+        double angle;
+        char const* warp; // nullptr: none
+        bool flip;
+    };
+    Case const cases[] = {
+        {"rotated point text", false, 100, 15, nullptr, false},
+        {"rotated and scaled point text", false, 80, 15, nullptr, false},
+        {"rotated, scaled and warped point text", false, 80, 15, "warpArch", false},
+        {"scaled point text", false, 150, 0, nullptr, false},
+        {"flipped point text", false, 100, 0, nullptr, true},
+        {"flipped box text", true, 100, 0, nullptr, true},
+        {"rotated box text", true, 100, 15, nullptr, false},
+    };
+    QTemporaryDir const folder;
+    int saved = 0;
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    for (char const* container : {"psd", "psb"}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in " + container);
+            window->reset_document(600, 400, Qt::white, "Placed", 72);
+            type_new_text(c.box, QPoint(120, 150), QStringLiteral("Placed text"));
+            if (c.warp != nullptr) {
+                warp_active_text(QString::fromLatin1(c.warp), 50);
+            }
+            if (c.scale != 100 || c.angle != 0) {
+                test::free_transform_active_layer(canvas(), c.scale, c.angle);
+            }
+            if (c.flip) {
+                window->flip_active_layer_horizontal();
+            }
+            // The same edit in the session, twice (the first one of a turned
+            // box text settles it on whole pixels): what the file must bring
+            // back.
+            retype_last_letter_of(active_layer());
+            retype_last_letter_of(active_layer());
+            Layer const in_session = *active_layer();
+            QString const path = folder.filePath(QStringLiteral("%1.%2").arg(++saved).arg(QLatin1String(container)));
+            ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+            ASSERT_TRUE(window->close_active_document());
+            ASSERT_TRUE(window->open_document_path(path));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            Layer const* opened = active_layer();
+            ASSERT_NE(opened, nullptr);
+            std::optional<Rect> const ink = ink_of(opened);
+            ASSERT_TRUE(ink);
+            EXPECT_EQ(ink, ink_of(&in_session)) << "the file's pixels";
+
+            key(Qt::Key_T);
+            retype_last_letter_of(opened);
+            EXPECT_EQ(ink_of(active_layer()), ink);
+            // Warped glyphs are drawn through a supersampled mesh whose soft
+            // edges may come out a few levels apart; flat ones exactly.
+            EXPECT_EQ(pixels_differing(*active_layer(), in_session, c.warp != nullptr ? 16 : 0), 0);
+        }
+    }
+}
