@@ -68,6 +68,7 @@ struct LayerRecord {
     std::optional<int> anti_alias;
     std::optional<std::string> type_block_key; // of the last type block
     bool engine_data_generated = false;        // engine data this program wrote
+    bool engine_data_states_leading = false;   // a style run there says how its lines are led
     std::optional<PsdTypeToolGeometry> type_geometry;
     std::uint32_t protection_flags = 0;
     bool mask_hides_effects = false;

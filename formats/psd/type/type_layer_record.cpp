@@ -24,6 +24,9 @@ void interpret_type_tool_block(LayerRecord& record, const UnknownPsdBlock& block
     if (!record.engine_data_generated) {
         record.engine_data_generated = engine_find(payload, generated_engine_data_marker) != engine_npos;
     }
+    record.engine_data_states_leading = record.engine_data_states_leading ||
+                                        engine_find(payload, "/AutoLeading true") != engine_npos ||
+                                        engine_find(payload, "/AutoLeading false") != engine_npos;
     if (!record.text) {
         record.text = extract_engine_data_text(payload);
     }
@@ -167,8 +170,10 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
         // its own rendering of the text.
         metadata[text_raster_status_key] =
             record.engine_data_generated && preview != text_raster_placeholder ? text_raster_velmor : preview;
-        if (record.text_runs &&
-            (!record.engine_data_generated || serialized_runs_have_photoshop_leading_signals(*record.text_runs))) {
+        // This program's own text was laid out the Photoshop way when its
+        // runs state their leading (Photoshop's always do).
+        if (record.text_runs && (!record.engine_data_generated || record.engine_data_states_leading ||
+                                 serialized_runs_have_photoshop_leading_signals(*record.text_runs))) {
             metadata[text_layout_key] = "photoshop";
         }
     }

@@ -340,3 +340,28 @@ TEST(TypeLayerDocument, OwnTextKeepsItsPlacementThroughTheFile)
         }
     }
 }
+
+// Whether this program's own text was laid out the Photoshop way (spaced by
+// its leading) or by its fonts comes back from the file as it was.
+TEST(TypeLayerDocument, OwnTextKeepsItsLineSpacingModeThroughTheFile)
+{
+    for (bool const photoshop : {true, false}) {
+        SCOPED_TRACE(photoshop ? "spaced by its leading" : "spaced by its fonts");
+        Document document(100, 60, PixelFormat::rgb8());
+        PixelBuffer ink(40, 30, PixelFormat::rgba8());
+        ink.clear(255);
+        Layer text(document.allocate_layer_id(), "Lines", ink);
+        text.set_bounds(Rect{10, 10, 40, 30});
+        text.metadata() = {{"velmor.text", "One\nTwo\nThree"}, {"velmor.text.raster_status", "velmor_raster"},
+            {"velmor.text.size", "9"}, {"velmor.text.runs", "v1\n0\t13\t9\t0\t0\t#000000\tArial"}};
+        if (photoshop) {
+            text.metadata()["velmor.text.layout"] = "photoshop";
+            text.metadata()["velmor.text.runs"] = "v3\n0\t13\t9\t0\t0\t#000000\tArial\tauto\t0\t1\t1";
+        }
+        document.add_layer(text);
+        Document const again = DocumentIo::read(DocumentIo::write_layered_rgb8(document, {}), {});
+        std::vector<Layer const*> const texts = text_layers(again);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->metadata().contains("velmor.text.layout"), photoshop);
+    }
+}

@@ -7,12 +7,14 @@
 #include "tests/ui/main_window/support/free_transform_steps.h"
 #include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/text/inline_text_edit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -90,6 +93,17 @@ protected:
         continuing.reset();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // The rows of the layer's ink in document coordinates, as bands of
+    // first and last row.
+    static std::vector<std::pair<int, int>> document_row_bands(Layer const& layer)
+    {
+        std::vector<std::pair<int, int>> bands = text_raster_row_bands(layer.pixels());
+        for (auto& [first, last] : bands) {
+            first += layer.bounds().y;
+            last += layer.bounds().y;
+        }
+        return bands;
     }
     // A new text committed: a point text clicked at `at`, or a box dragged
     // from (80, 120) to (400, 230).
@@ -367,8 +381,6 @@ TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
     }
 }
 
-} // namespace
-
 // How many document pixels two layers draw differently, by more than
 // `levels` in any channel: a pixel outside a layer's bounds is transparent.
 long pixels_differing(Layer const& a, Layer const& b, int levels)
@@ -376,8 +388,9 @@ long pixels_differing(Layer const& a, Layer const& b, int levels)
     auto rgba = [](Layer const& layer, int x, int y) {
         Rect const r = layer.bounds();
         std::array<int, 4> value{};
-        if (x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height && layer.pixels().pixel(x - r.x, y - r.y)[3] != 0) {
-            std::uint8_t const* p = layer.pixels().pixel(x - r.x, y - r.y);
+        bool const inside = x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+        std::uint8_t const* p = inside ? layer.pixels().pixel(x - r.x, y - r.y) : nullptr;
+        if (p != nullptr && p[3] != 0) {
             std::copy(p, p + 4, value.begin());
         }
         return value;
@@ -465,3 +478,57 @@ TEST_F(TextReeditsByHand, ATransformedTextFromOurFileStaysWhereItWasThroughAnEdi
         }
     }
 }
+
+// The lines of a text from another program, edited here, saved and read
+// back: the next edit leaves every line where the first one put it.
+TEST_F(TextReeditsByHand, AnImportedTextSavedHereKeepsItsLinesThroughTheNextEdit)
+{
+    QTemporaryDir const folder;
+    for (char const* fixture : {"psd/text.psd", "psd/text.psb"}) {
+        SCOPED_TRACE(fixture);
+        QString const copy = folder.filePath(QFileInfo(QString::fromLatin1(fixture)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture, copy));
+        ASSERT_TRUE(window->open_document_path(copy));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        Layer const* text = nullptr;
+        for (Layer const& layer : window->document().layers()) {
+            text = layer.metadata().count("velmor.text") != 0 ? &layer : text;
+        }
+        ASSERT_NE(text, nullptr);
+        window->document().set_active_layer(text->id());
+        std::optional<Rect> const stored = ink_of(text);
+        ASSERT_TRUE(stored);
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QString const last = editor()->toPlainText().right(1);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        type_text(last);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        Layer const edited = *active_layer();
+        std::vector<std::pair<int, int>> const lines = document_row_bands(edited);
+        ASSERT_GE(lines.size(), 3u);
+
+        QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
+        ASSERT_TRUE(window->save_document_to_path(saved, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
+        ASSERT_TRUE(window->open_document_path(saved));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(document_row_bands(*active_layer()), lines) << "as saved";
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        retype_last_letter_of(active_layer());
+        std::vector<std::pair<int, int>> const again = document_row_bands(*active_layer());
+        ASSERT_EQ(again.size(), lines.size());
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            EXPECT_NEAR(again[line].first, lines[line].first, 1) << "line " << line;
+            EXPECT_NEAR(again[line].second, lines[line].second, 1) << "line " << line;
+        }
+    }
+}
+
+} // namespace
