@@ -58,6 +58,7 @@ struct LayerRecord {
     std::optional<std::string> text;
     std::optional<std::string> text_html;
     std::optional<std::string> text_runs;      // stored form of the style runs
+    double text_baseline_shift = 0.0;          // upwards, shared by every style run
     std::optional<std::string> paragraph_runs; // stored form of the paragraph runs
     std::optional<Rect> text_box;              // paragraph text only
     std::optional<std::string> font_name;

@@ -17,6 +17,32 @@
 namespace velmor::psd {
 
 
+namespace {
+
+// A baseline shift that every run shares moves the whole text; runs that
+// differ in it are drawn on their common baseline.
+double shared_baseline_shift(const std::vector<PsdTextStyleRun>& runs)
+{
+    if (runs.empty()) {
+        return 0.0;
+    }
+    const double shift = runs.front().baseline_shift;
+    const bool shared = std::all_of(runs.begin(), runs.end(),
+                                    [shift](const PsdTextStyleRun& run) { return std::abs(run.baseline_shift - shift) < 1e-4; });
+    return shared ? shift : 0.0;
+}
+
+// The text's own space moved so that its glyphs stand where the shift puts
+// them: up the text's vertical by the shift.
+std::array<double, 6> shifted_up(std::array<double, 6> transform, double shift)
+{
+    transform[4] -= transform[2] * shift;
+    transform[5] -= transform[3] * shift;
+    return transform;
+}
+
+} // namespace
+
 void interpret_type_tool_block(LayerRecord& record, const UnknownPsdBlock& block, const CmykColorConverter& converter)
 {
     const ByteSpan payload(block.data);
@@ -52,6 +78,7 @@ void interpret_type_tool_block(LayerRecord& record, const UnknownPsdBlock& block
                 record.text_italic = first.italic;
             }
             record.text_runs = serialize_velmor_text_runs(*runs);
+            record.text_baseline_shift = shared_baseline_shift(*runs);
             const auto paragraphs = extract_engine_paragraph_runs(payload, *record.text);
             if (paragraphs) {
                 record.paragraph_runs = serialize_velmor_paragraph_runs(*paragraphs);
@@ -88,12 +115,19 @@ std::string serialize_type_transform(const std::array<double, 6>& transform)
 
 namespace {
 
+bool linear_part_changes_shape(const std::array<double, 6>& t)
+{
+    return std::abs(t[0] - 1.0) > 1e-6 || std::abs(t[1]) > 1e-6 || std::abs(t[2]) > 1e-6 || std::abs(t[3] - 1.0) > 1e-6;
+}
+
 // A block this program wrote describes its own text: the file's text space
 // has its origin on the first baseline of point text (at the top-left of a
 // box), where the frame of the lines ("bounds") begins one baseline higher.
 // The text's own placement maps the top-left of that frame, and a warp's box
 // and first baseline are measured from there too. Nothing of the block needs
-// keeping: the next save writes the text anew.
+// keeping: the next save writes the text anew. (An upright box keeps the
+// file's frame instead, as a box from another program does: it is edited
+// in that frame, which a turned or mirrored box cannot be.)
 void apply_own_type_geometry(LayerMetadata& metadata, const PsdTypeToolGeometry& geometry, bool box_text)
 {
     const PsdTextBoundsD& frame = box_text ? geometry.box_bounds : geometry.bounds;
@@ -177,10 +211,14 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
             metadata[text_layout_key] = "photoshop";
         }
     }
-    if (record.engine_data_generated && record.type_geometry) {
+    if (record.engine_data_generated && record.type_geometry &&
+        (!record.text_box || linear_part_changes_shape(record.type_geometry->transform))) {
         apply_own_type_geometry(metadata, *record.type_geometry, record.text_box.has_value());
     } else if (const auto& geometry = record.type_geometry) {
-        const std::string transform = serialize_type_transform(geometry->transform);
+        // Both keys take the shift, so that the text counts as placed where
+        // the file put it; a save writes the shift into the transform.
+        const std::string transform =
+            serialize_type_transform(shifted_up(geometry->transform, record.text_baseline_shift));
         metadata[layer_text_transform_key] = transform;
         metadata[psd_text_transform_key] = transform;
         metadata[psd_text_bounds_key] = serialize_text_bounds(geometry->bounds);

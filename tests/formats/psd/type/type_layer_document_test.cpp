@@ -365,3 +365,22 @@ TEST(TypeLayerDocument, OwnTextKeepsItsLineSpacingModeThroughTheFile)
         EXPECT_EQ(texts[0]->metadata().contains("velmor.text.layout"), photoshop);
     }
 }
+
+// A baseline shift that the whole text shares moves the text: its placement
+// takes it, in both the text's and the file's transform, and the unedited
+// block is written back as it was.
+TEST(TypeLayerDocument, ASharedBaselineShiftMovesTheText)
+{
+    Document const document = DocumentIo::read_file(fixture("effect-stroke-gradient.psd"), {});
+    std::vector<Layer const*> const texts = text_layers(document);
+    ASSERT_FALSE(texts.empty());
+    // Stored as (1, 0, 0, 1, 2.8933, 3.8963) with every run shifted by -8.
+    std::vector<double> const placed = numbers_of(texts[0]->metadata().at("velmor.text.transform"));
+    ASSERT_EQ(placed.size(), 6u);
+    EXPECT_NEAR(placed[4], 2.8933, 1e-3);
+    EXPECT_NEAR(placed[5], 3.8963 + 7.99999, 1e-3);
+    EXPECT_EQ(texts[0]->metadata().at("velmor.psd.text.transform"), texts[0]->metadata().at("velmor.text.transform"));
+    Document const again = reopened(document);
+    ASSERT_TRUE(type_block(*text_layers(again)[0]));
+    EXPECT_EQ(type_block(*text_layers(again)[0])->data, type_block(*texts[0])->data);
+}

@@ -94,6 +94,22 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
+    // The layer made active, a click into its ink with the Type tool past
+    // the question about missing fonts, a letter typed and taken back,
+    // Ctrl+Return: an edit that leaves the text as it was.
+    static void edit_imported_text_to_itself(std::uint64_t id)
+    {
+        window->document().set_active_layer(id);
+        window->refresh_layer_list();
+        std::optional<Rect> const ink = ink_of(window->document().find_layer(id));
+        ASSERT_TRUE(ink);
+        open_imported_text_at(QPoint(ink->x + ink->width / 2, ink->y + ink->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("x"));
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+    }
     // The rows of the layer's ink in document coordinates, as bands of
     // first and last row.
     static std::vector<std::pair<int, int>> document_row_bands(Layer const& layer)
@@ -528,6 +544,90 @@ TEST_F(TextReeditsByHand, AnImportedTextSavedHereKeepsItsLinesThroughTheNextEdit
             EXPECT_NEAR(again[line].first, lines[line].first, 1) << "line " << line;
             EXPECT_NEAR(again[line].second, lines[line].second, 1) << "line " << line;
         }
+    }
+}
+
+// A box text from another program, drawn here in whatever face stands in
+// for its own: an edit that leaves the text as it was leaves its ink where
+// the file had it.
+TEST_F(TextReeditsByHand, AnImportedBoxTextEditedToItselfStaysWhereItWas)
+{
+    for (char const* fixture : {"psd/effect-stroke-gradient.psd", "psd/layers/type-layer.psd"}) {
+        ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        std::vector<std::uint64_t> texts;
+        for (Layer const& layer : window->document().layers()) {
+            if (layer.metadata().count("velmor.text") != 0) {
+                texts.push_back(layer.id());
+            }
+        }
+        ASSERT_FALSE(texts.empty());
+        for (std::uint64_t const id : texts) {
+            SCOPED_TRACE(std::string(fixture) + " " + window->document().find_layer(id)->name());
+            std::optional<Rect> const stored = ink_of(window->document().find_layer(id));
+            ASSERT_TRUE(stored);
+            edit_imported_text_to_itself(id);
+            std::optional<Rect> const edited = ink_of(window->document().find_layer(id));
+            ASSERT_TRUE(edited);
+            // Another face may draw the letters a little wider or taller:
+            // their middle stays.
+            EXPECT_NEAR(edited->y + edited->height / 2.0, stored->y + stored->height / 2.0, 1.5);
+            EXPECT_NEAR(edited->x + edited->width / 2.0, stored->x + stored->width / 2.0, 1.5);
+        }
+    }
+}
+
+// Upright box texts from another program, edited, saved here, read back and
+// edited again: each keeps its lines where they were, and the box cuts off
+// the same lines.
+TEST_F(TextReeditsByHand, AnImportedBoxTextSavedHereKeepsItsLinesThroughTheNextEdit)
+{
+    QTemporaryDir const folder;
+    for (char const* fixture : {"psd/adjustment-fillers.psd", "psd/effect-stroke-gradient.psd"}) {
+        QString const copy = folder.filePath(QFileInfo(QString::fromLatin1(fixture)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture, copy));
+        ASSERT_TRUE(window->open_document_path(copy));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        std::vector<std::uint64_t> boxes;
+        for (Layer const& layer : window->document().layers()) {
+            auto const flow = layer.metadata().find("velmor.text.flow");
+            if (flow != layer.metadata().end() && flow->second == "box") {
+                boxes.push_back(layer.id());
+            }
+        }
+        std::vector<std::vector<std::pair<int, int>>> edited;
+        for (std::uint64_t const id : boxes) {
+            edit_imported_text_to_itself(id);
+            edited.push_back(document_row_bands(*window->document().find_layer(id)));
+        }
+        QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
+        ASSERT_TRUE(window->save_document_to_path(saved, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
+        ASSERT_TRUE(window->open_document_path(saved));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        std::size_t i = 0;
+        for (Layer const& layer : window->document().layers()) {
+            auto const flow = layer.metadata().find("velmor.text.flow");
+            if (flow == layer.metadata().end() || flow->second != "box" || i >= edited.size()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(fixture) + " " + layer.name());
+            std::uint64_t const id = layer.id();
+            edit_imported_text_to_itself(id);
+            std::vector<std::pair<int, int>> const again = document_row_bands(*window->document().find_layer(id));
+            EXPECT_EQ(again.size(), edited[i].size()) << "as many lines as before the save";
+            for (std::size_t line = 0; line < std::min(again.size(), edited[i].size()); ++line) {
+                EXPECT_NEAR(again[line].first, edited[i][line].first, 1) << "line " << line;
+            }
+            ++i;
+        }
+        EXPECT_EQ(i, edited.size());
     }
 }
 
