@@ -135,7 +135,12 @@ void set_text_format_exact_size_from_pixel_size(QTextCharFormat& format, double 
     if (!(exact.isValid() && ok && std::isfinite(old) && old > 0) || !(std::isfinite(view_pixels) && view_pixels > 0)) {
         return;
     }
-    format.setProperty(TextExactSizeProperty, view_pixels / text_format_glyph_scale(format, TextVerticalScaleProperty));
+    double const vertical = text_format_glyph_scale(format, TextVerticalScaleProperty);
+    format.setProperty(TextExactSizeProperty, view_pixels);
+    if (format.font().pixelSize() > 0) {
+        format.setProperty(QTextFormat::FontPixelSize, editor_text_pixel_size(view_pixels * vertical));
+        format.setProperty(TextUnroundedPixelSizeProperty, view_pixels * vertical);
+    }
     QVariant const tracking_value = format.property(TextTrackingProperty);
     double const tracking = tracking_value.toDouble(&ok);
     if (tracking_value.isValid() && ok && std::isfinite(tracking) && std::abs(tracking) > 1e-4) {

@@ -444,17 +444,18 @@ std::ostream& operator<<(std::ostream& out, ExactSizeRun const& run)
 
 TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCommitted)
 {
-    // 300 ppi: 24.5 pt are 102.083 pixels, 30 pt 125 and 13 pt 54, which
-    // shows as 12.96 pt (sizes are whole pixels).
+    // 300 ppi: 24.5 pt are 102.083 pixels, 30 pt 125 and 13 pt 54.167,
+    // kept as typed (the glyphs get whole pixels).
     ExactSizeRun const runs[] = {
         {"a fractional size", 102.0833, 1.0, 0.5, "30", 125, 125, 30, 36},
         {"a fractional size", 102.0833, 1.0, 1.0, "30", 125, 125, 30, 36},
-        {"a fractional size", 102.0833, 1.0, 0.8145, "13", 54, 54, 12.96, 1.2 * 12.96},
-        // The options bar shows the scaled glyphs; the run keeps the size
-        // before the scale, and its automatic leading comes from that.
-        {"a vertical scale of 50 %", 100, 0.5, 0.5, "30", 125, 250, 30, 72},
-        {"a vertical scale of 50 %", 100, 0.5, 1.0, "30", 125, 250, 30, 72},
-        {"a fractional size scaled by 80 %", 102.0833, 0.8, 0.37, "30", 125, 156.25, 30, 45},
+        {"a fractional size", 102.0833, 1.0, 0.8145, "13", 54, 13 * 300 / 72.0, 13, 15.6},
+        // The size is the run's own, apart from its vertical scale: the
+        // glyphs get the size times the scale, the automatic leading comes
+        // from the size.
+        {"a vertical scale of 50 %", 100, 0.5, 0.5, "30", 63, 125, 30, 36},
+        {"a vertical scale of 50 %", 100, 0.5, 1.0, "30", 63, 125, 30, 36},
+        {"a fractional size scaled by 80 %", 102.0833, 0.8, 0.37, "30", 100, 125, 30, 36},
     };
     auto* size = named<QDoubleSpinBox>("textSizeSpin");
     for (ExactSizeRun const& run : runs) {
@@ -464,9 +465,10 @@ TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCom
         std::uint64_t const id = made->id();
         canvas()->set_zoom_centered(run.zoom);
         QCoreApplication::processEvents();
-        bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [&run](QDoubleSpinBox* leading) {
+        bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [&](QDoubleSpinBox* leading) {
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            EXPECT_NEAR(size->value(), run.pixels * 72 / 300, 0.005) << "the run's own size, whatever its scale";
             choose_text_size(QString::fromLatin1(run.chosen));
             ASSERT_NE(editor(), nullptr);
             EXPECT_NEAR(leading->value(), run.leading, 0.006) << "the Character dialog, while editing";
@@ -505,8 +507,8 @@ TEST_F(TextAndOptionsByHand, ASizeChosenWhileEditingReachesEachRunItIsFor)
         // With nothing selected the size is for what is typed next.
         {"text typed after the change", {{5, 102.0833, 1.0}}, false, "xy", {102.0833, 125}, {"1", "1"}},
         // "Si" at 24.5 pt and "zed" at 24 pt squeezed to half its height:
-        // both get glyphs of 30 pt, "zed" 60 pt before its scale.
-        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 250}, {"1", "0.5"}},
+        // both become 30 pt, and "zed" keeps its half height.
+        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 125}, {"1", "0.5"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
