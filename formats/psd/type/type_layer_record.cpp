@@ -125,9 +125,9 @@ bool linear_part_changes_shape(const std::array<double, 6>& t)
 // box), where the frame of the lines ("bounds") begins one baseline higher.
 // The text's own placement maps the top-left of that frame, and a warp's box
 // and first baseline are measured from there too. Nothing of the block needs
-// keeping: the next save writes the text anew. (An upright box keeps the
-// file's frame instead, as a box from another program does: it is edited
-// in that frame, which a turned or mirrored box cannot be.)
+// keeping: the next save writes the text anew. (An upright box laid out the
+// Photoshop way, as one from another program is, keeps the file's frame
+// instead and is edited in it, which a turned or mirrored box cannot be.)
 void apply_own_type_geometry(LayerMetadata& metadata, const PsdTypeToolGeometry& geometry, bool box_text)
 {
     const PsdTextBoundsD& frame = box_text ? geometry.box_bounds : geometry.bounds;
@@ -156,6 +156,11 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
     if (!record.text) {
         return;
     }
+    // This program's own text was laid out the Photoshop way when its runs
+    // state their leading (Photoshop's always do).
+    const bool photoshop_layout =
+        record.text_runs && (!record.engine_data_generated || record.engine_data_states_leading ||
+                             serialized_runs_have_photoshop_leading_signals(*record.text_runs));
     // The file's own preview is what Photoshop shows, a fully transparent one
     // included; drawn glyphs stand in only where the file gave no pixels.
     std::string preview = text_raster_psd_preview;
@@ -204,15 +209,12 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
         // its own rendering of the text.
         metadata[text_raster_status_key] =
             record.engine_data_generated && preview != text_raster_placeholder ? text_raster_velmor : preview;
-        // This program's own text was laid out the Photoshop way when its
-        // runs state their leading (Photoshop's always do).
-        if (record.text_runs && (!record.engine_data_generated || record.engine_data_states_leading ||
-                                 serialized_runs_have_photoshop_leading_signals(*record.text_runs))) {
+        if (photoshop_layout) {
             metadata[text_layout_key] = "photoshop";
         }
     }
     if (record.engine_data_generated && record.type_geometry &&
-        (!record.text_box || linear_part_changes_shape(record.type_geometry->transform))) {
+        (!record.text_box || !photoshop_layout || linear_part_changes_shape(record.type_geometry->transform))) {
         apply_own_type_geometry(metadata, *record.type_geometry, record.text_box.has_value());
     } else if (const auto& geometry = record.type_geometry) {
         // Both keys take the shift, so that the text counts as placed where

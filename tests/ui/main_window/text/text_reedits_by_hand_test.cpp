@@ -121,6 +121,26 @@ protected:
         }
         return bands;
     }
+    // Lines typed one after another, Return between them.
+    static void type_lines(QStringList const& lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                key(Qt::Key_Return);
+            }
+            type_text(lines[i]);
+        }
+    }
+    // The active document saved to `path`, closed and opened from there.
+    static void save_and_open_again(QString const& path)
+    {
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
+        ASSERT_TRUE(window->open_document_path(path));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+    }
     // A new text committed: a point text clicked at `at`, or a box dragged
     // from (80, 120) to (400, 230).
     static void type_new_text(bool box, QPoint at, QString const& text)
@@ -290,11 +310,7 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
         EXPECT_NEAR(edited->width, flipped->width, 2);
 
         QString const path = folder.filePath(box ? "box.psd" : "point.psd");
-        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
-        ASSERT_TRUE(window->close_active_document());
-        ASSERT_TRUE(window->open_document_path(path));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        save_and_open_again(path);
         EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
         key(Qt::Key_T);
         click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
@@ -362,11 +378,7 @@ TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
         key(Qt::Key_T);
         click_document(QPoint(60, 60));
         ASSERT_NE(editor(), nullptr);
-        type_text(QStringLiteral("First line"));
-        key(Qt::Key_Return);
-        type_text(QStringLiteral("Second longer line"));
-        key(Qt::Key_Return);
-        type_text(QStringLiteral("Third"));
+        type_lines({QStringLiteral("First line"), QStringLiteral("Second longer line"), QStringLiteral("Third")});
         test::click_in_window(window->findChild<QPushButton*>("textAlignRightButton"));
         editor()->setFocus();
         // The text alone: no caret, no corner handles.
@@ -474,11 +486,7 @@ TEST_F(TextReeditsByHand, ATransformedTextFromOurFileStaysWhereItWasThroughAnEdi
             retype_last_letter_of(active_layer());
             Layer const in_session = *active_layer();
             QString const path = folder.filePath(QStringLiteral("%1.%2").arg(++saved).arg(QLatin1String(container)));
-            ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
-            ASSERT_TRUE(window->close_active_document());
-            ASSERT_TRUE(window->open_document_path(path));
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            save_and_open_again(path);
             Layer const* opened = active_layer();
             ASSERT_NE(opened, nullptr);
             std::optional<Rect> const ink = ink_of(opened);
@@ -529,12 +537,7 @@ TEST_F(TextReeditsByHand, AnImportedTextSavedHereKeepsItsLinesThroughTheNextEdit
         ASSERT_GE(lines.size(), 3u);
 
         QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
-        ASSERT_TRUE(window->save_document_to_path(saved, std::nullopt, true));
-        ASSERT_TRUE(window->close_active_document());
-        ASSERT_TRUE(window->open_document_path(saved));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        canvas()->setFocus(Qt::OtherFocusReason);
+        save_and_open_again(saved);
         EXPECT_EQ(document_row_bands(*active_layer()), lines) << "as saved";
         open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
         retype_last_letter_of(active_layer());
@@ -605,12 +608,7 @@ TEST_F(TextReeditsByHand, AnImportedBoxTextSavedHereKeepsItsLinesThroughTheNextE
             edited.push_back(document_row_bands(*window->document().find_layer(id)));
         }
         QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
-        ASSERT_TRUE(window->save_document_to_path(saved, std::nullopt, true));
-        ASSERT_TRUE(window->close_active_document());
-        ASSERT_TRUE(window->open_document_path(saved));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        canvas()->setFocus(Qt::OtherFocusReason);
+        save_and_open_again(saved);
         std::size_t i = 0;
         for (Layer const& layer : window->document().layers()) {
             auto const flow = layer.metadata().find("velmor.text.flow");
@@ -628,6 +626,36 @@ TEST_F(TextReeditsByHand, AnImportedBoxTextSavedHereKeepsItsLinesThroughTheNextE
             ++i;
         }
         EXPECT_EQ(i, edited.size());
+    }
+}
+
+// A box text made here with more lines than its box shows, saved, read back
+// and edited to the same text: the box cuts off the same lines.
+TEST_F(TextReeditsByHand, TheLinesABoxCutsOffStayCutOffThroughASaveAndAnEdit)
+{
+    QTemporaryDir const folder;
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(24);
+    for (char const* container : {"psd", "psb"}) {
+        SCOPED_TRACE(container);
+        window->reset_document(600, 400, Qt::white, "Cut off", 72);
+        key(Qt::Key_T);
+        drag_document(QPoint(80, 120), QPoint(330, 200));
+        ASSERT_NE(editor(), nullptr);
+        type_lines({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four"),
+            QStringLiteral("Five")});
+        key(Qt::Key_Return, Qt::ControlModifier);
+        std::vector<std::pair<int, int>> const shown = document_row_bands(*active_layer());
+        ASSERT_GE(shown.size(), 2u);
+        ASSERT_LT(shown.size(), 5u) << "the box cuts off lines";
+        QString const path = folder.filePath(QStringLiteral("cut.%1").arg(QLatin1String(container)));
+        save_and_open_again(path);
+        key(Qt::Key_T);
+        retype_last_letter_of(active_layer());
+        std::vector<std::pair<int, int>> const again = document_row_bands(*active_layer());
+        EXPECT_EQ(again.size(), shown.size());
+        for (std::size_t line = 0; line < std::min(again.size(), shown.size()); ++line) {
+            EXPECT_NEAR(again[line].first, shown[line].first, 1) << "line " << line;
+        }
     }
 }
 
