@@ -33,7 +33,9 @@ double text_format_exact_size(QTextCharFormat const& format)
     }
     QFont const font = format.font();
     if (font.pixelSize() > 0) {
-        return font.pixelSize() / text_format_glyph_scale(format, TextVerticalScaleProperty);
+        // The size before its rounding to the view's whole pixels, while
+        // the font still comes from it: the rounded one is not the run's.
+        return text_format_unrounded_pixel_size(format) / text_format_glyph_scale(format, TextVerticalScaleProperty);
     }
     if (font.pointSizeF() > 0) {
         return font.pointSizeF();
@@ -133,7 +135,12 @@ void set_text_format_exact_size_from_pixel_size(QTextCharFormat& format, double 
     if (!(exact.isValid() && ok && std::isfinite(old) && old > 0) || !(std::isfinite(view_pixels) && view_pixels > 0)) {
         return;
     }
-    format.setProperty(TextExactSizeProperty, view_pixels / text_format_glyph_scale(format, TextVerticalScaleProperty));
+    double const vertical = text_format_glyph_scale(format, TextVerticalScaleProperty);
+    format.setProperty(TextExactSizeProperty, view_pixels);
+    if (format.font().pixelSize() > 0) {
+        format.setProperty(QTextFormat::FontPixelSize, editor_text_pixel_size(view_pixels * vertical));
+        format.setProperty(TextUnroundedPixelSizeProperty, view_pixels * vertical);
+    }
     QVariant const tracking_value = format.property(TextTrackingProperty);
     double const tracking = tracking_value.toDouble(&ok);
     if (tracking_value.isValid() && ok && std::isfinite(tracking) && std::abs(tracking) > 1e-4) {
@@ -159,6 +166,7 @@ void set_text_format_glyph_scales(QTextCharFormat& format, double horizontal, do
     QFont const font = format.font();
     if (font.pixelSize() > 0 || !(font.pointSizeF() > 0)) {
         format.setProperty(QTextFormat::FontPixelSize, std::max(int(std::round(exact * vertical)), 1));
+        format.setProperty(TextUnroundedPixelSizeProperty, exact * vertical);
     }
     format.setFontStretch(text_glyph_stretch(horizontal / vertical * 100.0));
     QVariant const tracking_value = format.property(TextTrackingProperty);

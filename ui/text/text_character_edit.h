@@ -34,10 +34,11 @@ void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFo
 // reach of a value merged from the options bar.
 void apply_text_selection_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit);
 
-// A new font size, in view pixels before rounding and after the vertical
+// A new font size, in view pixels before rounding and before the vertical
 // scale, for a format that keeps an exact size: the exact size becomes the
-// new size before the vertical scale, and the tracking's letter spacing
-// follows the new em. A format without an exact size is left alone.
+// new size, the glyphs the new size times the vertical scale, and the
+// tracking's letter spacing follows the new em. A format without an exact
+// size is left alone.
 void set_text_format_exact_size_from_pixel_size(QTextCharFormat& format, double view_pixels);
 
 // The tracking edit: the value in thousandths of an em and the absolute

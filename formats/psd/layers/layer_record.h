@@ -58,6 +58,7 @@ struct LayerRecord {
     std::optional<std::string> text;
     std::optional<std::string> text_html;
     std::optional<std::string> text_runs;      // stored form of the style runs
+    double text_baseline_shift = 0.0;          // upwards, shared by every style run
     std::optional<std::string> paragraph_runs; // stored form of the paragraph runs
     std::optional<Rect> text_box;              // paragraph text only
     std::optional<std::string> font_name;
@@ -68,6 +69,7 @@ struct LayerRecord {
     std::optional<int> anti_alias;
     std::optional<std::string> type_block_key; // of the last type block
     bool engine_data_generated = false;        // engine data this program wrote
+    bool engine_data_states_leading = false;   // a style run there says how its lines are led
     std::optional<PsdTypeToolGeometry> type_geometry;
     std::uint32_t protection_flags = 0;
     bool mask_hides_effects = false;

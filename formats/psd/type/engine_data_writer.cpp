@@ -79,14 +79,14 @@ std::string engine_paragraph_properties(const PsdTextParagraphRun& run)
            " /Burasagari false /KinsokuOrder 0 /EveryLineComposer false >>";
 }
 
-std::string engine_style_sheet_data(const PsdTextStyleRun& run, int font_index)
+std::string engine_style_sheet_data(const PsdTextStyleRun& run, int font_index, bool automatic_leading)
 {
     const double size = std::max(run.font_size, 1.0);
     std::string data = "<< /Font " + std::to_string(std::max(font_index, 0)) + " /FontSize " + fixed(size) +
                        " /FauxBold " + boolean(run.bold) + " /FauxItalic " + boolean(run.italic);
     if (!run.auto_leading && run.leading && std::isfinite(*run.leading) && *run.leading > 0.0) {
         data += " /AutoLeading false /Leading " + fixed(*run.leading);
-    } else {
+    } else if (automatic_leading) {
         data += " /AutoLeading true /Leading " + fixed(1.2 * size);
     }
     if (std::isfinite(run.tracking) && std::abs(run.tracking) > 0.0001) {
@@ -104,7 +104,8 @@ std::string engine_style_sheet_data(const PsdTextStyleRun& run, int font_index)
 }
 
 Bytes build_engine_data(std::string_view text, std::span<const PsdTextStyleRun> style_runs,
-    std::span<const PsdTextParagraphRun> paragraph_runs, int box_text, const PsdTextBoundsD& box, int anti_alias)
+    std::span<const PsdTextParagraphRun> paragraph_runs, int box_text, const PsdTextBoundsD& box, int anti_alias,
+    bool automatic_leading)
 {
     const std::string photoshop_text = photoshop_text_from_plain(text);
     const long long units = static_cast<long long>(utf8_to_utf16(photoshop_text).size());
@@ -174,10 +175,10 @@ Bytes build_engine_data(std::string_view text, std::span<const PsdTextStyleRun> 
     out += "] /IsJoinable 1 >>\n";
     out += "/StyleRun << /DefaultRunData << /StyleSheet << /StyleSheetData << >> >> >> /RunArray [ ";
     if (style_runs.empty()) {
-        out += "<< /StyleSheet << /StyleSheetData " + engine_style_sheet_data(standard_run(), 1) + " >> >> ";
+        out += "<< /StyleSheet << /StyleSheetData " + engine_style_sheet_data(standard_run(), 1, automatic_leading) + " >> >> ";
     }
     for (std::size_t i = 0; i < style_runs.size(); ++i) {
-        out += "<< /StyleSheet << /StyleSheetData " + engine_style_sheet_data(style_runs[i], font_indices[i]) +
+        out += "<< /StyleSheet << /StyleSheetData " + engine_style_sheet_data(style_runs[i], font_indices[i], automatic_leading) +
                " >> >> ";
     }
     out += "] /RunLengthArray [ ";
@@ -208,7 +209,7 @@ Bytes build_engine_data(std::string_view text, std::span<const PsdTextStyleRun> 
     resources += "/ParagraphSheetSet [ << /Name " + engine_data_string("Normal RGB") +
                  " /DefaultStyleSheet 0 /Properties " + engine_paragraph_properties(first_paragraph) +
                  " >> ] /StyleSheetSet [ << /Name " + engine_data_string("Normal RGB") + " /StyleSheetData " +
-                 engine_style_sheet_data(first_style, first_font) + " >> ] /FontSet [ ";
+                 engine_style_sheet_data(first_style, first_font, automatic_leading) + " >> ] /FontSet [ ";
     for (std::size_t j = 0; j < fonts.size(); ++j) {
         resources += "<< /Name " + engine_data_string(fonts[j]) + " /Script 0 /FontType " + (j == 0 ? "0" : "1") +
                      " /Synthetic 0 >> ";

@@ -26,10 +26,14 @@ std::string engine_data_string(std::string_view text);
 // The units of the text as big-endian bytes, with the engine's escapes.
 std::string escaped_utf16be(std::string_view text);
 std::string engine_paragraph_properties(const PsdTextParagraphRun& run);
-std::string engine_style_sheet_data(const PsdTextStyleRun& run, int font_index);
+// Without `automatic_leading` a run of automatic leading states none: its
+// lines are spaced as its font spaces them, not by the leading factor, and
+// a reader of this program's engine data tells the two apart by that.
+std::string engine_style_sheet_data(const PsdTextStyleRun& run, int font_index, bool automatic_leading = true);
 
 // `box_text` is 1 for paragraph text, 0 for point text.
 Bytes build_engine_data(std::string_view text, std::span<const PsdTextStyleRun> style_runs,
-    std::span<const PsdTextParagraphRun> paragraph_runs, int box_text, const PsdTextBoundsD& box, int anti_alias);
+    std::span<const PsdTextParagraphRun> paragraph_runs, int box_text, const PsdTextBoundsD& box, int anti_alias,
+    bool automatic_leading = true);
 
 } // namespace velmor::psd

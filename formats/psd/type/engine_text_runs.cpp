@@ -251,6 +251,7 @@ std::optional<std::vector<PsdTextStyleRun>> extract_engine_text_runs(ByteSpan by
     double sheet_tracking = 0.0;
     double sheet_horizontal = 1.0;
     double sheet_vertical = 1.0;
+    double sheet_baseline_shift = 0.0;
     std::optional<int> sheet_font;
     if (auto sheet = normal_sheet(bytes, "/StyleSheetSet", "/TheNormalStyleSheet")) {
         if (auto size = engine_key_number(*sheet, "/FontSize"); size && *size > 0.0) {
@@ -275,6 +276,7 @@ std::optional<std::vector<PsdTextStyleRun>> extract_engine_text_runs(ByteSpan by
         if (auto font = engine_key_number(*sheet, "/Font")) {
             sheet_font = engine_round_clamped(*font, -1, 1 << 30);
         }
+        sheet_baseline_shift = engine_key_number(*sheet, "/BaselineShift").value_or(0.0);
     }
 
     const int text_length = static_cast<int>(utf8_to_utf16(text).size());
@@ -297,6 +299,8 @@ std::optional<std::vector<PsdTextStyleRun>> extract_engine_text_runs(ByteSpan by
         run.horizontal_scale = in_scale_range(horizontal) ? horizontal : 1.0;
         const double vertical = engine_key_number(run_data, "/VerticalScale").value_or(sheet_vertical);
         run.vertical_scale = in_scale_range(vertical) ? vertical : 1.0;
+        const double shift = engine_key_number(run_data, "/BaselineShift").value_or(sheet_baseline_shift);
+        run.baseline_shift = std::isfinite(shift) && std::abs(shift) < 8192.0 ? shift : 0.0;
         std::optional<int> font = sheet_font;
         if (auto index = engine_key_number(run_data, "/Font")) {
             font = engine_round_clamped(*index, -1, 1 << 30);

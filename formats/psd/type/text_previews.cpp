@@ -164,23 +164,52 @@ std::optional<PsdTextBoundsD> visible_text_local_bounds_from_layer_pixels(const 
     if (!std::isfinite(determinant) || std::abs(determinant) < 1e-6) {
         return std::nullopt;
     }
-    const double x0 = static_cast<double>(layer.bounds().x) + rect.x;
-    const double y0 = static_cast<double>(layer.bounds().y) + rect.y;
-    const double x1 = x0 + rect.width;
-    const double y1 = y0 + rect.height;
+    const PixelBuffer& pixels = layer.pixels();
+    const bool alpha = !pixels.empty() && is_8bit(pixels) && pixels.format().channels >= 4;
+    const std::size_t channels = alpha ? pixels.format().channels : 0;
     PsdTextBoundsD bounds{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (auto [px, py] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}}) {
+    bool finite = true;
+    auto take = [&](double px, double py) {
         const double u = (yy * (px - tx) - yx * (py - ty)) / determinant;
         const double v = (xx * (py - ty) - xy * (px - tx)) / determinant;
-        if (!std::isfinite(u) || !std::isfinite(v)) {
-            return std::nullopt;
-        }
+        finite = finite && std::isfinite(u) && std::isfinite(v);
         bounds.left = std::min(bounds.left, u);
         bounds.top = std::min(bounds.top, v);
         bounds.right = std::max(bounds.right, u);
         bounds.bottom = std::max(bounds.bottom, v);
+    };
+    // The corners of the inked pixels, not of the rectangle around them: a
+    // turned text's rectangle holds empty corners that lie far outside its
+    // lines. Along a row the mapping is linear, so the row's first and last
+    // inked pixels hold its extremes.
+    const double x0 = static_cast<double>(layer.bounds().x);
+    const double y0 = static_cast<double>(layer.bounds().y);
+    const int row_end = std::min(rect.y + rect.height, alpha ? pixels.height() : rect.y + rect.height);
+    const int column_end = std::min(rect.x + rect.width, alpha ? pixels.width() : rect.x + rect.width);
+    for (int y = std::max(rect.y, 0); y < row_end; ++y) {
+        int first = column_end;
+        int last = -1;
+        if (alpha) {
+            const auto row = pixels.row(y);
+            for (int x = std::max(rect.x, 0); x < column_end; ++x) {
+                if (row[static_cast<std::size_t>(x) * channels + 3] != 0) {
+                    first = std::min(first, x);
+                    last = x;
+                }
+            }
+        } else {
+            first = std::max(rect.x, 0);
+            last = column_end - 1;
+        }
+        if (last < first) {
+            continue;
+        }
+        for (const int x : {first, last + 1}) {
+            take(x0 + x, y0 + y);
+            take(x0 + x, y0 + y + 1);
+        }
     }
-    if (!(bounds.left < bounds.right && bounds.top < bounds.bottom)) {
+    if (!finite || !(bounds.left < bounds.right && bounds.top < bounds.bottom)) {
         return std::nullopt;
     }
     return bounds;

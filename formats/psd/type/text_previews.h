@@ -20,8 +20,9 @@ PixelBuffer render_placeholder_text(std::string_view text, int width, int height
 bool has_visible_alpha(const PixelBuffer& pixels);
 // The smallest rectangle of visible pixels (the whole buffer without alpha).
 std::optional<Rect> visible_pixel_local_bounds(const PixelBuffer& pixels);
-// A layer-local rectangle mapped into the text's own space through the
-// inverse of the type transform (xx, xy, yx, yy, tx, ty).
+// The visible pixels within a layer-local rectangle mapped into the text's
+// own space through the inverse of the type transform (xx, xy, yx, yy, tx,
+// ty): the smallest box there around every such pixel.
 std::optional<PsdTextBoundsD> visible_text_local_bounds_from_layer_pixels(const Layer& layer, const Rect& rect,
     const std::array<double, 6>& transform);
 // A font size from the median height of the preview's text lines; 48 when

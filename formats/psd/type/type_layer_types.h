@@ -36,6 +36,7 @@ struct PsdTextStyleRun {
     double tracking = 0.0;
     double horizontal_scale = 1.0;
     double vertical_scale = 1.0;
+    double baseline_shift = 0.0; // upwards, in the units of the size; read, never written
 
     friend bool operator==(PsdTextStyleRun const&, PsdTextStyleRun const&) = default;
 };

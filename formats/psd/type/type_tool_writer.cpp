@@ -432,7 +432,8 @@ std::optional<Bytes> photoshop_type_tool_payload_for_layer(const Layer& layer, c
     const int anti_alias = anti_alias_value ? parse_int_or(*anti_alias_value, 3) : 3;
 
     const Bytes engine_data =
-        build_engine_data(text, style_runs, paragraph_runs, box_text ? 1 : 0, geometry.box_bounds, anti_alias);
+        build_engine_data(text, style_runs, paragraph_runs, box_text ? 1 : 0, geometry.box_bounds, anti_alias,
+                          metadata_is(layer, text_layout_key, "photoshop"));
 
     BigEndianWriter writer;
     writer.write_u16(1);

@@ -197,8 +197,9 @@ TEST(CharacterEdits, ANewPixelSizeCarriesAnExactSizeAndItsTrackingAlong)
     set_text_format_tracking(format, 100);
     ASSERT_DOUBLE_EQ(format.fontLetterSpacing(), 8.0);
     set_text_format_exact_size_from_pixel_size(format, 30.0);
-    EXPECT_DOUBLE_EQ(text_format_exact_size(format), 60.0) << "30 pixels high are 60 before the vertical scale";
-    EXPECT_DOUBLE_EQ(format.fontLetterSpacing(), 12.0) << "a tenth of the new em, twice as wide";
+    EXPECT_DOUBLE_EQ(text_format_exact_size(format), 30.0) << "the size before the vertical scale";
+    EXPECT_EQ(format.font().pixelSize(), 15) << "glyphs at half of it";
+    EXPECT_DOUBLE_EQ(format.fontLetterSpacing(), 6.0) << "a tenth of the new em, twice as wide";
 
     // A whole pixel size has no exact size to carry.
     QTextCharFormat plain;

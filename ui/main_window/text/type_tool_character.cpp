@@ -91,9 +91,10 @@ void TypeToolEditor::open_text_character_dialog()
     connect(auto_leading_check_, &QCheckBox::toggled, dialog, [this] { apply_text_character_leading_to_active_editor(); });
     connect(leading_spin_, &QDoubleSpinBox::valueChanged, dialog, [this] { apply_text_character_leading_to_active_editor(); });
     connect(tracking_spin_, &QSpinBox::valueChanged, dialog, [this] { apply_text_character_tracking_to_active_editor(); });
-    for (QSpinBox* spin : {horizontal_scale_spin_, vertical_scale_spin_}) {
-        connect(spin, &QSpinBox::valueChanged, dialog, [this] { apply_text_character_glyph_scales_to_active_editor(); });
-    }
+    connect(horizontal_scale_spin_, &QSpinBox::valueChanged, dialog,
+        [this] { apply_text_character_glyph_scales_to_active_editor(Qt::Horizontal); });
+    connect(vertical_scale_spin_, &QSpinBox::valueChanged, dialog,
+        [this] { apply_text_character_glyph_scales_to_active_editor(Qt::Vertical); });
     character_dialog_ = dialog;
     sync_text_character_dialog_from_editor();
     run_non_modal_dialog(*dialog);
@@ -197,7 +198,7 @@ void TypeToolEditor::apply_text_character_tracking_to_active_editor()
     schedule_text_editor_preview(editor);
 }
 
-void TypeToolEditor::apply_text_character_glyph_scales_to_active_editor()
+void TypeToolEditor::apply_text_character_glyph_scales_to_active_editor(std::optional<Qt::Orientation> only)
 {
     QTextEdit* editor = active_editor();
     if (canvas() == nullptr || horizontal_scale_spin_ == nullptr || vertical_scale_spin_ == nullptr || editor == nullptr) {
@@ -205,7 +206,13 @@ void TypeToolEditor::apply_text_character_glyph_scales_to_active_editor()
     }
     double const h = std::clamp(horizontal_scale_spin_->value(), 1, 1000) / 100.0;
     double const v = std::clamp(vertical_scale_spin_->value(), 1, 1000) / 100.0;
-    apply_text_character_edit(editor, [h, v](QTextCharFormat& format) { set_text_format_glyph_scales(format, h, v); });
+    // The boxes show the scales at the cursor: a run of other scales keeps
+    // its own on the axis that was not changed.
+    apply_text_character_edit(editor, [h, v, only](QTextCharFormat& format) {
+        set_text_format_glyph_scales(format,
+            only == Qt::Vertical ? text_format_glyph_scale(format, TextHorizontalScaleProperty) : h,
+            only == Qt::Horizontal ? text_format_glyph_scale(format, TextVerticalScaleProperty) : v);
+    });
     mark_text_editor_changed(editor);
     schedule_text_editor_preview(editor);
 }

@@ -19,6 +19,7 @@
 #include "ui/text/font_matching.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/missing_font_prompt.h"
+#include "ui/text/text_character_edit.h"
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_formats.h"
@@ -514,21 +515,22 @@ void TypeToolEditor::sync_text_options_from_active_editor()
         editor->setProperty("velmor.documentTextFamily", family);
     }
     double const zoom = std::max(view->zoom(), 0.001);
-    int size = 0;
-    if (font.pixelSize() >= 1) {
-        // From the size before the zoom's rounding: 100 pixels shown at
-        // 81.45 % are 81, and 81 taken back would be 99.
-        size = int(std::round(text_format_unrounded_pixel_size(format) / zoom));
+    double size = 0;
+    if (font.pixelSize() >= 1 || format.hasProperty(TextExactSizeProperty)) {
+        // The run's own size, before its vertical scale and before the
+        // zoom's rounding: 100 pixels shown at 81.45 % are 81, and 81 taken
+        // back would be 99.
+        size = text_format_exact_size(format) / zoom;
     } else if (font.pointSizeF() > 0 && std::round(font.pointSizeF()) >= 1) {
-        size = int(std::round(std::round(font.pointSizeF()) / zoom));
+        size = std::round(font.pointSizeF()) / zoom;
     } else {
         size = std::max(editor->property("velmor.documentTextSize").toInt(), 1);
     }
     if (auto* spin = option<QDoubleSpinBox>("textSizeSpin"); spin != nullptr && document() != nullptr) {
         double const scale = text_editor_size_display_scale(editor);
+        double const points = std::max(scale * std::max(size, 1.0), 1.0) * 72.0 / text_size_ppi(*document());
         QSignalBlocker const block(spin);
-        spin->setValue(std::clamp(text_pixels_to_points(std::max(int(std::round(scale * std::max(size, 1))), 1), *document()),
-            spin->minimum(), spin->maximum()));
+        spin->setValue(std::clamp(points, spin->minimum(), spin->maximum()));
     }
     if (auto* bold = option<QAbstractButton>("textBoldButton")) {
         QSignalBlocker const block(bold);

@@ -125,7 +125,9 @@ public:
     void sync_text_character_dialog_from_editor();
     void apply_text_character_leading_to_active_editor();
     void apply_text_character_tracking_to_active_editor();
-    void apply_text_character_glyph_scales_to_active_editor();
+    // Both scales, or with `only` the one of that axis, each run keeping
+    // its own scale on the other.
+    void apply_text_character_glyph_scales_to_active_editor(std::optional<Qt::Orientation> only = std::nullopt);
     QDialog* character_dialog() const { return character_dialog_; }
 
     // Warp Text.

@@ -160,13 +160,17 @@ void TypeToolEditor::apply_text_size_to_active_editor()
     if (editor == nullptr || view == nullptr) {
         return;
     }
-    int size = std::max(editor->property("velmor.documentTextSize").toInt(), 1);
+    // The size as typed, in layer pixels before any rounding: 110 pt at
+    // 300 ppi are 458.33 pixels, and 458 would come back as 109.92 pt.
+    double exact = std::max(editor->property("velmor.documentTextSize").toInt(), 1);
     auto* spin = option<QDoubleSpinBox>("textSizeSpin");
     if (spin != nullptr && document() != nullptr) {
-        int const pixels = text_points_to_pixels(spin->value(), *document());
-        size = std::max(int(std::round(pixels / text_editor_size_display_scale(editor))), 1);
+        double const pixels = std::max(spin->value(), 0.01) * text_size_ppi(*document()) / 72.0;
+        exact = std::clamp(pixels / text_editor_size_display_scale(editor), 1.0, double(max_text_pixel_size));
     }
-    double const unrounded = view->zoom() * size;
+    int const size = held_text_pixel_size(exact);
+    bool const fractional = std::abs(exact - size) > 1e-6;
+    double const unrounded = view->zoom() * exact;
     int const view_size = editor_text_pixel_size(unrounded);
     QTextCharFormat format;
     format.setProperty(QTextFormat::FontPixelSize, view_size);
@@ -175,10 +179,15 @@ void TypeToolEditor::apply_text_size_to_active_editor()
     QTextCursor group(editor->document());
     group.beginEditBlock();
     merge_text_editor_char_format(editor, format);
-    // A run that keeps an exact size (fractional, or vertically scaled) is
-    // laid out, scaled and stored from that size, not from the font's:
-    // it takes the new size too, or the commit would bring the old one back.
-    apply_text_selection_edit(editor, [unrounded](QTextCharFormat& edited) {
+    // The size is the runs' own, before their vertical scales: a scaled run
+    // gets glyphs of the size times its scale. A run that keeps an exact
+    // size (fractional, or vertically scaled) is laid out, scaled and stored
+    // from that size, not from the font's: it takes the new size too, or the
+    // commit would bring the old one back.
+    apply_text_selection_edit(editor, [unrounded, fractional](QTextCharFormat& edited) {
+        if (fractional) {
+            edited.setProperty(TextExactSizeProperty, unrounded);
+        }
         set_text_format_exact_size_from_pixel_size(edited, unrounded);
     });
     group.endEditBlock();
@@ -261,12 +270,14 @@ void TypeToolEditor::apply_text_smoothing_to_active_editor()
     QTextCursor const cursor = editor->textCursor();
     apply_text_anti_alias_to_document(editor->document(), value);
     editor->setTextCursor(cursor);
-    QTextCharFormat typing = editor->currentCharFormat();
-    QFont typing_font = typing.font();
+    // Only the smoothing of the typing format: setting the whole format
+    // would put the run at the cursor over every selected run.
+    QFont typing_font = editor->currentCharFormat().font();
     apply_text_anti_alias_mode(typing_font, value);
-    typing.setFontStyleStrategy(typing_font.styleStrategy());
-    typing.setFontHintingPreference(typing_font.hintingPreference());
-    editor->setCurrentCharFormat(typing);
+    QTextCharFormat smoothing;
+    smoothing.setFontStyleStrategy(typing_font.styleStrategy());
+    smoothing.setFontHintingPreference(typing_font.hintingPreference());
+    editor->mergeCurrentCharFormat(smoothing);
     editor->setProperty("velmor.documentTextAntiAlias", value);
     finish_option_change(editor);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 using namespace velmor;
@@ -62,10 +64,30 @@ TEST(TextPreviews, VisibilityBoundsAndSizeEstimate)
 
 TEST(TextPreviews, TextSpaceBoundsInvertTheTransform)
 {
-    Layer layer(1, "t", PixelBuffer(10, 10, PixelFormat::rgba8()));
+    PixelBuffer inked(10, 10, PixelFormat::rgba8());
+    inked.clear(255);
+    Layer layer(1, "t", inked);
     layer.set_bounds(Rect{10, 20, 10, 10});
     const auto bounds = visible_text_local_bounds_from_layer_pixels(layer, Rect{0, 0, 4, 2}, {2, 0, 0, 2, 10, 30});
     ASSERT_TRUE(bounds);
     EXPECT_EQ(*bounds, (PsdTextBoundsD{0, -5, 2, -4}));
     EXPECT_EQ(visible_text_local_bounds_from_layer_pixels(layer, Rect{0, 0, 4, 2}, {1, 1, 1, 1, 0, 0}), std::nullopt);
+
+    // A turned line of ink: the box around its pixels, not around the
+    // empty corners of its rectangle.
+    PixelBuffer diagonal(4, 4, PixelFormat::rgba8());
+    diagonal.clear(0);
+    for (int i = 0; i < 4; ++i) {
+        diagonal.pixel(i, i)[3] = 255;
+    }
+    Layer turned(2, "t", diagonal);
+    const double c = std::sqrt(0.5);
+    const auto line = visible_text_local_bounds_from_layer_pixels(turned, Rect{0, 0, 4, 4}, {c, c, -c, c, 0, 0});
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->right - line->left, 4 * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(line->bottom - line->top, std::sqrt(2.0), 1e-9);
+    EXPECT_EQ(visible_text_local_bounds_from_layer_pixels(Layer(3, "t", PixelBuffer(4, 4, PixelFormat::rgba8())),
+                  Rect{0, 0, 4, 4}, {1, 0, 0, 1, 0, 0}),
+        std::nullopt)
+        << "no ink, no box";
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 
@@ -235,4 +239,148 @@ TEST(TypeLayerDocument, PreviewsAreKeptAndPlaceholdersOnlyReplaceMissingPixels)
     // The file's engine data is this program's own, but the glyphs are not
     // its rendering of the text: the layer says they are a placeholder.
     EXPECT_EQ(drawn->metadata().at("velmor.text.raster_status"), "placeholder");
+}
+
+namespace {
+
+double big_endian_f64(std::vector<std::uint8_t> const& bytes, std::size_t at)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        bits = (bits << 8) | bytes[at + i];
+    }
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::vector<double> numbers_of(std::string const& text)
+{
+    std::vector<double> numbers;
+    std::istringstream stream(text);
+    for (double value = 0; stream >> value;) {
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+} // namespace
+
+// A text of this program's own goes into the file the way the format means
+// it (the transform's origin on the first baseline of point text, at the top
+// of a box) and comes back placed exactly as it was, warp and all.
+TEST(TypeLayerDocument, OwnTextKeepsItsPlacementThroughTheFile)
+{
+    struct Case {
+        char const* what;
+        char const* flow;
+        char const* warp; // nullptr: none
+    };
+    for (Case const c : {Case{"turned point text", "point", nullptr}, Case{"turned box text", "box", nullptr},
+             Case{"turned warped point text", "point", "warpArch Hrzn 50 0 0 0 0 131 29 21.34375"}}) {
+        SCOPED_TRACE(c.what);
+        Document document(300, 200, PixelFormat::rgb8());
+        PixelBuffer ink(60, 30, PixelFormat::rgba8());
+        ink.clear(0);
+        for (int y = 8; y < 22; ++y) {
+            for (int x = 4; x < 50; ++x) {
+                ink.pixel(x, y)[3] = 255;
+            }
+        }
+        Layer text(document.allocate_layer_id(), "Turned", ink);
+        text.set_bounds(Rect{100, 50, 60, 30});
+        std::string const transform = "0.96592582628900003 0.25881904510300002 -0.25881904510300002 "
+                                      "0.96592582628900003 128.505500011 44.394313309";
+        text.metadata() = {{"velmor.text", "Placed"}, {"velmor.text.raster_status", "velmor_raster"},
+            {"velmor.text.flow", c.flow}, {"velmor.text.box_width", "60"}, {"velmor.text.box_height", "30"},
+            {"velmor.text.size", "20"}, {"velmor.text.transform", transform}};
+        if (c.warp != nullptr) {
+            text.metadata()["velmor.text.warp"] = c.warp;
+        }
+        document.add_layer(text);
+
+        Bytes const bytes = DocumentIo::write_layered_rgb8(document, {});
+        Document const again = DocumentIo::read(bytes, {});
+        std::vector<Layer const*> const texts = text_layers(again);
+        ASSERT_EQ(texts.size(), 1u);
+        auto const& keys = texts[0]->metadata();
+        std::vector<double> const back = numbers_of(keys.at("velmor.text.transform"));
+        std::vector<double> const placed = numbers_of(transform);
+        ASSERT_EQ(back.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(back[i], placed[i], 1e-9) << i;
+        }
+        EXPECT_FALSE(keys.contains("velmor.psd.text.transform")) << "the next save writes it anew";
+        if (c.warp != nullptr) {
+            EXPECT_EQ(keys.at("velmor.text.warp"), c.warp);
+        }
+
+        // The block read on its own: version, then six doubles.
+        ASSERT_TRUE(type_block(*texts[0]));
+        std::vector<std::uint8_t> const& block = type_block(*texts[0])->data;
+        ASSERT_GT(block.size(), 50u);
+        std::array<double, 6> stored{};
+        for (std::size_t i = 0; i < 6; ++i) {
+            stored[i] = big_endian_f64(block, 2 + 8 * i);
+            EXPECT_NEAR(stored[i], placed[i], i < 4 ? 1e-9 : 40.0) << i;
+        }
+        // Point text: the origin sits one baseline down the text's own
+        // vertical; a box keeps its top-left corner.
+        double const down = std::hypot(stored[4] - placed[4], stored[5] - placed[5]);
+        double const along = (stored[4] - placed[4]) * placed[2] + (stored[5] - placed[5]) * placed[3];
+        if (std::string(c.flow) == "box") {
+            EXPECT_NEAR(down, 0.0, 1e-9);
+        } else {
+            EXPECT_NEAR(along, down, 1e-6) << "straight down the text's vertical";
+            if (c.warp != nullptr) {
+                EXPECT_NEAR(down, 21.34375, 1e-6) << "the warp's first baseline";
+            } else {
+                EXPECT_GT(down, 1.0);
+            }
+        }
+    }
+}
+
+// Whether this program's own text was laid out the Photoshop way (spaced by
+// its leading) or by its fonts comes back from the file as it was.
+TEST(TypeLayerDocument, OwnTextKeepsItsLineSpacingModeThroughTheFile)
+{
+    for (bool const photoshop : {true, false}) {
+        SCOPED_TRACE(photoshop ? "spaced by its leading" : "spaced by its fonts");
+        Document document(100, 60, PixelFormat::rgb8());
+        PixelBuffer ink(40, 30, PixelFormat::rgba8());
+        ink.clear(255);
+        Layer text(document.allocate_layer_id(), "Lines", ink);
+        text.set_bounds(Rect{10, 10, 40, 30});
+        text.metadata() = {{"velmor.text", "One\nTwo\nThree"}, {"velmor.text.raster_status", "velmor_raster"},
+            {"velmor.text.size", "9"}, {"velmor.text.runs", "v1\n0\t13\t9\t0\t0\t#000000\tArial"}};
+        if (photoshop) {
+            text.metadata()["velmor.text.layout"] = "photoshop";
+            text.metadata()["velmor.text.runs"] = "v3\n0\t13\t9\t0\t0\t#000000\tArial\tauto\t0\t1\t1";
+        }
+        document.add_layer(text);
+        Document const again = DocumentIo::read(DocumentIo::write_layered_rgb8(document, {}), {});
+        std::vector<Layer const*> const texts = text_layers(again);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->metadata().contains("velmor.text.layout"), photoshop);
+    }
+}
+
+// A baseline shift that the whole text shares moves the text: its placement
+// takes it, in both the text's and the file's transform, and the unedited
+// block is written back as it was.
+TEST(TypeLayerDocument, ASharedBaselineShiftMovesTheText)
+{
+    Document const document = DocumentIo::read_file(fixture("effect-stroke-gradient.psd"), {});
+    std::vector<Layer const*> const texts = text_layers(document);
+    ASSERT_FALSE(texts.empty());
+    // Stored as (1, 0, 0, 1, 2.8933, 3.8963) with every run shifted by -8.
+    std::vector<double> const placed = numbers_of(texts[0]->metadata().at("velmor.text.transform"));
+    ASSERT_EQ(placed.size(), 6u);
+    EXPECT_NEAR(placed[4], 2.8933, 1e-3);
+    EXPECT_NEAR(placed[5], 3.8963 + 7.99999, 1e-3);
+    EXPECT_EQ(texts[0]->metadata().at("velmor.psd.text.transform"), texts[0]->metadata().at("velmor.text.transform"));
+    Document const again = reopened(document);
+    ASSERT_TRUE(type_block(*text_layers(again)[0]));
+    EXPECT_EQ(type_block(*text_layers(again)[0])->data, type_block(*texts[0])->data);
 }

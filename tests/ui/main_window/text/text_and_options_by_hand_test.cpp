@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -441,17 +444,18 @@ std::ostream& operator<<(std::ostream& out, ExactSizeRun const& run)
 
 TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCommitted)
 {
-    // 300 ppi: 24.5 pt are 102.083 pixels, 30 pt 125 and 13 pt 54, which
-    // shows as 12.96 pt (sizes are whole pixels).
+    // 300 ppi: 24.5 pt are 102.083 pixels, 30 pt 125 and 13 pt 54.167,
+    // kept as typed (the glyphs get whole pixels).
     ExactSizeRun const runs[] = {
         {"a fractional size", 102.0833, 1.0, 0.5, "30", 125, 125, 30, 36},
         {"a fractional size", 102.0833, 1.0, 1.0, "30", 125, 125, 30, 36},
-        {"a fractional size", 102.0833, 1.0, 0.8145, "13", 54, 54, 12.96, 1.2 * 12.96},
-        // The options bar shows the scaled glyphs; the run keeps the size
-        // before the scale, and its automatic leading comes from that.
-        {"a vertical scale of 50 %", 100, 0.5, 0.5, "30", 125, 250, 30, 72},
-        {"a vertical scale of 50 %", 100, 0.5, 1.0, "30", 125, 250, 30, 72},
-        {"a fractional size scaled by 80 %", 102.0833, 0.8, 0.37, "30", 125, 156.25, 30, 45},
+        {"a fractional size", 102.0833, 1.0, 0.8145, "13", 54, 13 * 300 / 72.0, 13, 15.6},
+        // The size is the run's own, apart from its vertical scale: the
+        // glyphs get the size times the scale, the automatic leading comes
+        // from the size.
+        {"a vertical scale of 50 %", 100, 0.5, 0.5, "30", 63, 125, 30, 36},
+        {"a vertical scale of 50 %", 100, 0.5, 1.0, "30", 63, 125, 30, 36},
+        {"a fractional size scaled by 80 %", 102.0833, 0.8, 0.37, "30", 100, 125, 30, 36},
     };
     auto* size = named<QDoubleSpinBox>("textSizeSpin");
     for (ExactSizeRun const& run : runs) {
@@ -461,9 +465,10 @@ TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCom
         std::uint64_t const id = made->id();
         canvas()->set_zoom_centered(run.zoom);
         QCoreApplication::processEvents();
-        bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [&run](QDoubleSpinBox* leading) {
+        bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [&](QDoubleSpinBox* leading) {
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            EXPECT_NEAR(size->value(), run.pixels * 72 / 300, 0.005) << "the run's own size, whatever its scale";
             choose_text_size(QString::fromLatin1(run.chosen));
             ASSERT_NE(editor(), nullptr);
             EXPECT_NEAR(leading->value(), run.leading, 0.006) << "the Character dialog, while editing";
@@ -502,8 +507,8 @@ TEST_F(TextAndOptionsByHand, ASizeChosenWhileEditingReachesEachRunItIsFor)
         // With nothing selected the size is for what is typed next.
         {"text typed after the change", {{5, 102.0833, 1.0}}, false, "xy", {102.0833, 125}, {"1", "1"}},
         // "Si" at 24.5 pt and "zed" at 24 pt squeezed to half its height:
-        // both get glyphs of 30 pt, "zed" 60 pt before its scale.
-        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 250}, {"1", "0.5"}},
+        // both become 30 pt, and "zed" keeps its half height.
+        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 125}, {"1", "0.5"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -586,6 +591,132 @@ TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
         EXPECT_EQ(window->current_tool(), CanvasTool::Move) << "V went to the window, not into the field";
     } else {
         ADD_FAILURE() << "no brush size field on the options bar";
+    }
+}
+
+// Three runs that differ in every character property, all of them selected:
+// each control of the options bar and of the Character dialog sets its own
+// property on every run and leaves every other one as each run had it.
+TEST_F(TextAndOptionsByHand, EachControlSetsItsOwnPropertyAloneOnEveryRun)
+{
+    enum Field { Size = 2, Bold, Italic, Color, Family, Leading, Tracking, HScale, VScale };
+    struct Control {
+        char const* name;
+        std::vector<int> changes; // the run fields it may change
+        std::function<void()> apply; // on the open edit, all selected
+        bool in_character_dialog = false;
+    };
+    auto spin_of = [](char const* name) {
+        QWidget* dialog = QApplication::activeWindow();
+        auto* spin = dialog != nullptr ? dialog->findChild<QAbstractSpinBox*>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(spin, nullptr) << name;
+        return spin;
+    };
+    auto type_into_spin = [](QAbstractSpinBox* spin, QString const& value) {
+        if (spin != nullptr) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, value);
+            QTest::keyClick(spin, Qt::Key_Return);
+        }
+    };
+    std::vector<Control> const controls = {
+        {"smoothing", {}, [] {
+             auto* smoothing = named<QComboBox>("textSmoothingCombo");
+             smoothing->setCurrentIndex(smoothing->findData(4));
+         }},
+        {"size", {Size}, [] { choose_text_size(QStringLiteral("20")); }},
+        {"bold", {Bold}, [] { test::click_in_window(named<QPushButton>("textBoldButton")); }},
+        {"italic", {Italic}, [] { test::click_in_window(named<QPushButton>("textItalicButton")); }},
+        {"colour", {Color}, [] { window->swap_colors(); }},
+        {"family", {Family}, [] { named<QFontComboBox>("textFontCombo")->setCurrentFont(QFont("Nimbus Sans")); }},
+        {"alignment", {}, [] { test::click_in_window(named<QPushButton>("textAlignCenterButton")); }},
+        {"leading", {Leading}, [&] {
+             auto* automatic = QApplication::activeWindow()->findChild<QCheckBox*>("textCharacterAutoLeading");
+             if (automatic->isChecked()) {
+                 automatic->click();
+             }
+             type_into_spin(spin_of("textCharacterLeadingSpin"), QStringLiteral("33"));
+         }, true},
+        {"tracking", {Tracking}, [&] { type_into_spin(spin_of("textCharacterTrackingSpin"), QStringLiteral("120")); }, true},
+        {"horizontal scale", {HScale}, [&] { type_into_spin(spin_of("textCharacterHScaleSpin"), QStringLiteral("150")); },
+            true},
+        {"vertical scale", {VScale}, [&] { type_into_spin(spin_of("textCharacterVScaleSpin"), QStringLiteral("70")); },
+            true},
+    };
+    QString const three_runs = QStringLiteral(
+        "v3\n"
+        "0\t3\t30\t1\t0\t#c80000\tDejaVu%20Sans\tauto\t0\t1\t1\n"
+        "3\t3\t40\t0\t1\t#0000c8\tDejaVu%20Serif\t48\t50\t1.2\t1\n"
+        "6\t3\t24\t1\t1\t#00a000\tNimbus%20Mono%20PS\tauto\t-20\t1\t0.8");
+    auto runs_of = [](Layer const* layer) {
+        std::vector<QStringList> runs;
+        QStringList const lines = QString::fromStdString(layer->metadata().at("velmor.text.runs")).split('\n');
+        for (QString const& line : lines.mid(1)) {
+            runs.push_back(line.split('\t'));
+        }
+        return runs;
+    };
+    for (Control const& control : controls) {
+        SCOPED_TRACE(control.name);
+        start_on_a_new_document("Runs");
+        canvas()->set_secondary_color(QColor(10, 120, 200));
+        Layer* layer = text_typed_at(QPoint(100, 150), QStringLiteral("AaaBbbCcc"));
+        ASSERT_NE(layer, nullptr);
+        layer->metadata()["velmor.text.runs"] = three_runs.toStdString();
+        layer->metadata().erase("velmor.text.html");
+        std::string const smoothing = layer->metadata().count("velmor.text.anti_alias") != 0
+            ? layer->metadata().at("velmor.text.anti_alias")
+            : std::string("3");
+        std::vector<QStringList> const before = runs_of(layer);
+        if (control.in_character_dialog) {
+            ASSERT_TRUE(with_all_of_it_edited_beside_the_character_dialog(layer, [&](QDoubleSpinBox*) {
+                control.apply();
+            }));
+        } else {
+            click_into(layer);
+            ASSERT_NE(editor(), nullptr);
+            QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+            control.apply();
+        }
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NE(editor(), nullptr);
+        editor()->setFocus();
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        layer = active_layer();
+        std::vector<QStringList> const after = runs_of(layer);
+        EXPECT_EQ(after.size(), before.size()) << layer->metadata().at("velmor.text.runs");
+        if (after.size() != before.size()) {
+            continue;
+        }
+        bool changed = control.changes.empty();
+        for (std::size_t run = 0; run < before.size(); ++run) {
+            ASSERT_EQ(after[run].size(), before[run].size());
+            for (int field = 0; field < before[run].size(); ++field) {
+                bool const may_change
+                    = std::find(control.changes.begin(), control.changes.end(), field) != control.changes.end();
+                if (may_change) {
+                    changed = changed || after[run][field] != before[run][field];
+                } else {
+                    // Numbers as numbers: "0.8" is stored back with 17 digits.
+                    bool numbers = false;
+                    double const a = after[run][field].toDouble(&numbers);
+                    bool both = numbers;
+                    double const b = before[run][field].toDouble(&numbers);
+                    both = both && numbers;
+                    EXPECT_TRUE(both ? std::abs(a - b) < 1e-9 : after[run][field] == before[run][field])
+                        << "run " << run << ", field " << field << ": " << after[run][field].toStdString() << " for "
+                        << before[run][field].toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(changed) << "the control set its property";
+        std::string const smoothed = layer->metadata().count("velmor.text.anti_alias") != 0
+            ? layer->metadata().at("velmor.text.anti_alias")
+            : std::string("3");
+        EXPECT_EQ(smoothed != smoothing, std::string(control.name) == "smoothing");
     }
 }
 

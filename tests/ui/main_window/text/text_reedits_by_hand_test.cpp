@@ -7,12 +7,14 @@
 #include "tests/ui/main_window/support/free_transform_steps.h"
 #include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/text/inline_text_edit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -22,8 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -88,6 +93,82 @@ protected:
         continuing.reset();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // The layer made active, a click into its ink with the Type tool past
+    // the question about missing fonts, a letter typed and taken back,
+    // Ctrl+Return: an edit that leaves the text as it was.
+    static void edit_imported_text_to_itself(std::uint64_t id)
+    {
+        window->document().set_active_layer(id);
+        window->refresh_layer_list();
+        std::optional<Rect> const ink = ink_of(window->document().find_layer(id));
+        ASSERT_TRUE(ink);
+        open_imported_text_at(QPoint(ink->x + ink->width / 2, ink->y + ink->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("x"));
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+    }
+    // The rows of the layer's ink in document coordinates, as bands of
+    // first and last row.
+    static std::vector<std::pair<int, int>> document_row_bands(Layer const& layer)
+    {
+        std::vector<std::pair<int, int>> bands = text_raster_row_bands(layer.pixels());
+        for (auto& [first, last] : bands) {
+            first += layer.bounds().y;
+            last += layer.bounds().y;
+        }
+        return bands;
+    }
+    // Lines typed one after another, Return between them.
+    static void type_lines(QStringList const& lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                key(Qt::Key_Return);
+            }
+            type_text(lines[i]);
+        }
+    }
+    // The active document saved to `path`, closed and opened from there.
+    static void save_and_open_again(QString const& path)
+    {
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
+        ASSERT_TRUE(window->open_document_path(path));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+    }
+    // A new text committed: a point text clicked at `at`, or a box dragged
+    // from (80, 120) to (400, 230).
+    static void type_new_text(bool box, QPoint at, QString const& text)
+    {
+        key(Qt::Key_T);
+        if (box) {
+            drag_document(QPoint(80, 120), QPoint(400, 230));
+        } else {
+            click_document(at);
+        }
+        ASSERT_NE(editor(), nullptr);
+        type_text(text);
+        key(Qt::Key_Return, Qt::ControlModifier);
+    }
+    // A click into the layer's ink, its last letter typed again, Ctrl+Return:
+    // an edit that leaves the text as it was.
+    static void retype_last_letter_of(Layer const* layer)
+    {
+        std::optional<Rect> const ink = ink_of(layer);
+        ASSERT_TRUE(ink);
+        click_document(QPoint(ink->x + ink->width / 2, ink->y + ink->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QString const text = editor()->toPlainText();
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        type_text(text.right(1));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
     }
     // Warp Text from the options bar with a style and a bend.
     static void warp_active_text(QString const& style, int bend)
@@ -208,15 +289,7 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
     for (bool const box : {true, false}) {
         SCOPED_TRACE(box ? "box text" : "point text");
         window->reset_document(600, 400, Qt::white, "Flipped", 72);
-        key(Qt::Key_T);
-        if (box) {
-            drag_document(QPoint(80, 120), QPoint(400, 230));
-        } else {
-            click_document(QPoint(100, 150));
-        }
-        ASSERT_NE(editor(), nullptr);
-        type_text(QStringLiteral("Fl....."));
-        key(Qt::Key_Return, Qt::ControlModifier);
+        type_new_text(box, QPoint(100, 150), QStringLiteral("Fl....."));
         ASSERT_LT(ink_lean(*active_layer()), -3.0) << "the text leans left";
 
         window->flip_active_layer_horizontal();
@@ -237,15 +310,8 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
         EXPECT_NEAR(edited->width, flipped->width, 2);
 
         QString const path = folder.filePath(box ? "box.psd" : "point.psd");
-        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
-        ASSERT_TRUE(window->close_active_document());
-        ASSERT_TRUE(window->open_document_path(path));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        save_and_open_again(path);
         EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
-        if (box) {
-            continue; // a box text read from a file is edited in its file's frame, unmirrored
-        }
         key(Qt::Key_T);
         click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
         ASSERT_NE(editor(), nullptr);
@@ -312,11 +378,7 @@ TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
         key(Qt::Key_T);
         click_document(QPoint(60, 60));
         ASSERT_NE(editor(), nullptr);
-        type_text(QStringLiteral("First line"));
-        key(Qt::Key_Return);
-        type_text(QStringLiteral("Second longer line"));
-        key(Qt::Key_Return);
-        type_text(QStringLiteral("Third"));
+        type_lines({QStringLiteral("First line"), QStringLiteral("Second longer line"), QStringLiteral("Third")});
         test::click_in_window(window->findChild<QPushButton*>("textAlignRightButton"));
         editor()->setFocus();
         // The text alone: no caret, no corner handles.
@@ -343,6 +405,256 @@ TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
             EXPECT_NEAR(committed[line].right(), live[line].right(), edges);
             EXPECT_NEAR(committed[line].top(), live[line].top(), edges);
             EXPECT_NEAR(committed[line].bottom(), live[line].bottom(), edges);
+        }
+    }
+}
+
+// How many document pixels two layers draw differently, by more than
+// `levels` in any channel: a pixel outside a layer's bounds is transparent.
+long pixels_differing(Layer const& a, Layer const& b, int levels)
+{
+    auto rgba = [](Layer const& layer, int x, int y) {
+        Rect const r = layer.bounds();
+        std::array<int, 4> value{};
+        bool const inside = x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+        std::uint8_t const* p = inside ? layer.pixels().pixel(x - r.x, y - r.y) : nullptr;
+        if (p != nullptr && p[3] != 0) {
+            std::copy(p, p + 4, value.begin());
+        }
+        return value;
+    };
+    Rect const ra = a.bounds();
+    Rect const rb = b.bounds();
+    long count = 0;
+    for (int y = std::min(ra.y, rb.y); y < std::max(ra.y + ra.height, rb.y + rb.height); ++y) {
+        for (int x = std::min(ra.x, rb.x); x < std::max(ra.x + ra.width, rb.x + rb.width); ++x) {
+            std::array<int, 4> const p = rgba(a, x, y);
+            std::array<int, 4> const q = rgba(b, x, y);
+            bool same = true;
+            for (std::size_t i = 0; i < 4; ++i) {
+                same = same && std::abs(p[i] - q[i]) <= levels;
+            }
+            count += same ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+// A text placed by a transform (turned, scaled, warped, mirrored), saved,
+// read back and edited to the same text: it lands where it was and draws as
+// the same edit did in the session, in either container.
+TEST_F(TextReeditsByHand, ATransformedTextFromOurFileStaysWhereItWasThroughAnEdit)
+{
+    struct Case {
+        char const* what;
+        bool box;
+        double scale;
+        double angle;
+        char const* warp; // nullptr: none
+        bool flip;
+    };
+    Case const cases[] = {
+        {"rotated point text", false, 100, 15, nullptr, false},
+        {"rotated and scaled point text", false, 80, 15, nullptr, false},
+        {"rotated, scaled and warped point text", false, 80, 15, "warpArch", false},
+        {"scaled point text", false, 150, 0, nullptr, false},
+        {"flipped point text", false, 100, 0, nullptr, true},
+        {"flipped box text", true, 100, 0, nullptr, true},
+        {"rotated box text", true, 100, 15, nullptr, false},
+    };
+    QTemporaryDir const folder;
+    int saved = 0;
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    for (char const* container : {"psd", "psb"}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in " + container);
+            window->reset_document(600, 400, Qt::white, "Placed", 72);
+            type_new_text(c.box, QPoint(120, 150), QStringLiteral("Placed text"));
+            if (c.warp != nullptr) {
+                warp_active_text(QString::fromLatin1(c.warp), 50);
+            }
+            if (c.scale != 100 || c.angle != 0) {
+                test::free_transform_active_layer(canvas(), c.scale, c.angle);
+            }
+            if (c.flip) {
+                window->flip_active_layer_horizontal();
+            }
+            // The same edit in the session, twice (the first one of a turned
+            // box text settles it on whole pixels): what the file must bring
+            // back.
+            retype_last_letter_of(active_layer());
+            retype_last_letter_of(active_layer());
+            Layer const in_session = *active_layer();
+            QString const path = folder.filePath(QStringLiteral("%1.%2").arg(++saved).arg(QLatin1String(container)));
+            save_and_open_again(path);
+            Layer const* opened = active_layer();
+            ASSERT_NE(opened, nullptr);
+            std::optional<Rect> const ink = ink_of(opened);
+            ASSERT_TRUE(ink);
+            EXPECT_EQ(ink, ink_of(&in_session)) << "the file's pixels";
+
+            key(Qt::Key_T);
+            retype_last_letter_of(opened);
+            EXPECT_EQ(ink_of(active_layer()), ink);
+            // Warped glyphs are drawn through a supersampled mesh whose soft
+            // edges may come out a few levels apart; flat ones exactly.
+            EXPECT_EQ(pixels_differing(*active_layer(), in_session, c.warp != nullptr ? 16 : 0), 0);
+        }
+    }
+}
+
+// The lines of a text from another program, edited here, saved and read
+// back: the next edit leaves every line where the first one put it.
+TEST_F(TextReeditsByHand, AnImportedTextSavedHereKeepsItsLinesThroughTheNextEdit)
+{
+    QTemporaryDir const folder;
+    for (char const* fixture : {"psd/text.psd", "psd/text.psb"}) {
+        SCOPED_TRACE(fixture);
+        QString const copy = folder.filePath(QFileInfo(QString::fromLatin1(fixture)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture, copy));
+        ASSERT_TRUE(window->open_document_path(copy));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        Layer const* text = nullptr;
+        for (Layer const& layer : window->document().layers()) {
+            text = layer.metadata().count("velmor.text") != 0 ? &layer : text;
+        }
+        ASSERT_NE(text, nullptr);
+        window->document().set_active_layer(text->id());
+        std::optional<Rect> const stored = ink_of(text);
+        ASSERT_TRUE(stored);
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QString const last = editor()->toPlainText().right(1);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        type_text(last);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        Layer const edited = *active_layer();
+        std::vector<std::pair<int, int>> const lines = document_row_bands(edited);
+        ASSERT_GE(lines.size(), 3u);
+
+        QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
+        save_and_open_again(saved);
+        EXPECT_EQ(document_row_bands(*active_layer()), lines) << "as saved";
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        retype_last_letter_of(active_layer());
+        std::vector<std::pair<int, int>> const again = document_row_bands(*active_layer());
+        ASSERT_EQ(again.size(), lines.size());
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            EXPECT_NEAR(again[line].first, lines[line].first, 1) << "line " << line;
+            EXPECT_NEAR(again[line].second, lines[line].second, 1) << "line " << line;
+        }
+    }
+}
+
+// A box text from another program, drawn here in whatever face stands in
+// for its own: an edit that leaves the text as it was leaves its ink where
+// the file had it.
+TEST_F(TextReeditsByHand, AnImportedBoxTextEditedToItselfStaysWhereItWas)
+{
+    for (char const* fixture : {"psd/effect-stroke-gradient.psd", "psd/layers/type-layer.psd"}) {
+        ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        std::vector<std::uint64_t> texts;
+        for (Layer const& layer : window->document().layers()) {
+            if (layer.metadata().count("velmor.text") != 0) {
+                texts.push_back(layer.id());
+            }
+        }
+        ASSERT_FALSE(texts.empty());
+        for (std::uint64_t const id : texts) {
+            SCOPED_TRACE(std::string(fixture) + " " + window->document().find_layer(id)->name());
+            std::optional<Rect> const stored = ink_of(window->document().find_layer(id));
+            ASSERT_TRUE(stored);
+            edit_imported_text_to_itself(id);
+            std::optional<Rect> const edited = ink_of(window->document().find_layer(id));
+            ASSERT_TRUE(edited);
+            // Another face may draw the letters a little wider or taller:
+            // their middle stays.
+            EXPECT_NEAR(edited->y + edited->height / 2.0, stored->y + stored->height / 2.0, 1.5);
+            EXPECT_NEAR(edited->x + edited->width / 2.0, stored->x + stored->width / 2.0, 1.5);
+        }
+    }
+}
+
+// Upright box texts from another program, edited, saved here, read back and
+// edited again: each keeps its lines where they were, and the box cuts off
+// the same lines.
+TEST_F(TextReeditsByHand, AnImportedBoxTextSavedHereKeepsItsLinesThroughTheNextEdit)
+{
+    QTemporaryDir const folder;
+    for (char const* fixture : {"psd/adjustment-fillers.psd", "psd/effect-stroke-gradient.psd"}) {
+        QString const copy = folder.filePath(QFileInfo(QString::fromLatin1(fixture)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + fixture, copy));
+        ASSERT_TRUE(window->open_document_path(copy));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        std::vector<std::uint64_t> boxes;
+        for (Layer const& layer : window->document().layers()) {
+            auto const flow = layer.metadata().find("velmor.text.flow");
+            if (flow != layer.metadata().end() && flow->second == "box") {
+                boxes.push_back(layer.id());
+            }
+        }
+        std::vector<std::vector<std::pair<int, int>>> edited;
+        for (std::uint64_t const id : boxes) {
+            edit_imported_text_to_itself(id);
+            edited.push_back(document_row_bands(*window->document().find_layer(id)));
+        }
+        QString const saved = folder.filePath(QStringLiteral("saved-") + QFileInfo(copy).fileName());
+        save_and_open_again(saved);
+        std::size_t i = 0;
+        for (Layer const& layer : window->document().layers()) {
+            auto const flow = layer.metadata().find("velmor.text.flow");
+            if (flow == layer.metadata().end() || flow->second != "box" || i >= edited.size()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(fixture) + " " + layer.name());
+            std::uint64_t const id = layer.id();
+            edit_imported_text_to_itself(id);
+            std::vector<std::pair<int, int>> const again = document_row_bands(*window->document().find_layer(id));
+            EXPECT_EQ(again.size(), edited[i].size()) << "as many lines as before the save";
+            for (std::size_t line = 0; line < std::min(again.size(), edited[i].size()); ++line) {
+                EXPECT_NEAR(again[line].first, edited[i][line].first, 1) << "line " << line;
+            }
+            ++i;
+        }
+        EXPECT_EQ(i, edited.size());
+    }
+}
+
+// A box text made here with more lines than its box shows, saved, read back
+// and edited to the same text: the box cuts off the same lines.
+TEST_F(TextReeditsByHand, TheLinesABoxCutsOffStayCutOffThroughASaveAndAnEdit)
+{
+    QTemporaryDir const folder;
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(24);
+    for (char const* container : {"psd", "psb"}) {
+        SCOPED_TRACE(container);
+        window->reset_document(600, 400, Qt::white, "Cut off", 72);
+        key(Qt::Key_T);
+        drag_document(QPoint(80, 120), QPoint(330, 200));
+        ASSERT_NE(editor(), nullptr);
+        type_lines({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four"),
+            QStringLiteral("Five")});
+        key(Qt::Key_Return, Qt::ControlModifier);
+        std::vector<std::pair<int, int>> const shown = document_row_bands(*active_layer());
+        ASSERT_GE(shown.size(), 2u);
+        ASSERT_LT(shown.size(), 5u) << "the box cuts off lines";
+        QString const path = folder.filePath(QStringLiteral("cut.%1").arg(QLatin1String(container)));
+        save_and_open_again(path);
+        key(Qt::Key_T);
+        retype_last_letter_of(active_layer());
+        std::vector<std::pair<int, int>> const again = document_row_bands(*active_layer());
+        EXPECT_EQ(again.size(), shown.size());
+        for (std::size_t line = 0; line < std::min(again.size(), shown.size()); ++line) {
+            EXPECT_NEAR(again[line].first, shown[line].first, 1) << "line " << line;
         }
     }
 }
