@@ -5498,6 +5498,10 @@ Open in Generative Upscale...</source>
         <source>Fill</source>
         <translation>塗りの不透明度</translation>
     </message>
+    <message>
+        <source>Layer actions</source>
+        <translation>レイヤー操作</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::MainWindow</name>

@@ -87,6 +87,7 @@ void MainWindow::create_docks()
     history_dock_ = new_dock(this, QT_TR_NOOP("History"), "historyDock");
     history_dock_->setWidget(history_list());
     install_dock_title_bar(history_dock_, history_list(), QStringLiteral("history"), 190, no_maximum_height, false);
+    fit_list_section_to_rows(history_dock_, history_list());
     addDockWidget(Qt::RightDockWidgetArea, history_dock_);
 
     QDockWidget* properties = new_dock(this, QT_TR_NOOP("Properties"), "propertiesDock");
