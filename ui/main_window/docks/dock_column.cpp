@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -1140,26 +1141,123 @@ void SectionScrollArea::resizeEvent(QResizeEvent* event)
 bool SectionScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
     bool const handled = QScrollArea::eventFilter(watched, event);
-    if (watched == rows_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+    bool const watched_part = watched == rows_ || (lines_ && watched == widget());
+    if (watched_part && (event->type() == QEvent::Resize || event->type() == QEvent::Move
             || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         keep_rows_whole();
     }
     return handled;
 }
 
+namespace {
+
+// Where a text shown in a scroll area's content lies, and its lines: they
+// start at `lines_top` and follow each other every `pitch` pixels.
+struct TextLines {
+    int top = 0;
+    int bottom = 0; // below its box
+    int lines_top = 0;
+    int lines_bottom = 0; // below its last line
+    int pitch = 1;
+};
+
+std::vector<TextLines> shown_text_lines(QWidget* content)
+{
+    std::vector<TextLines> shown;
+    for (QLabel const* text : content->findChildren<QLabel*>()) {
+        if (text->isHidden() || text->height() <= 0) {
+            continue;
+        }
+        int const y = text->mapTo(content, QPoint()).y();
+        QRect const lines = text->contentsRect();
+        shown.push_back({y, y + text->height(), y + lines.top(), y + lines.bottom() + 1,
+            std::max(text->fontMetrics().lineSpacing(), 1)});
+    }
+    return shown;
+}
+
+} // namespace
+
+void SectionScrollArea::show_lines_whole()
+{
+    lines_ = true;
+    if (widget() != nullptr) {
+        widget()->installEventFilter(this);
+    }
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Scrolled, the view starts on a line's top too (at its end it
+        // shows the last line whole instead).
+        QScrollBar* bar = verticalScrollBar();
+        int const top = value < bar->maximum() ? nearest_line_top(value) : value;
+        if (top != value) {
+            bar->setValue(top);
+            return;
+        }
+        keep_rows_whole();
+    });
+}
+
+int SectionScrollArea::nearest_line_top(int value) const
+{
+    int nearest = value;
+    int distance = QWIDGETSIZE_MAX;
+    for (TextLines const& text : shown_text_lines(widget())) {
+        for (int start = text.lines_top; start < text.lines_bottom; start += text.pitch) {
+            int const top = start == text.lines_top ? text.top : start;
+            if (std::abs(top - value) < distance) {
+                distance = std::abs(top - value);
+                nearest = top;
+            }
+        }
+    }
+    return nearest;
+}
+
+int SectionScrollArea::cut_of_rows(int full) const
+{
+    if (rows_ == nullptr || rows_->isHidden()) {
+        return 0;
+    }
+    int const pitch = rows_->property(rows_pitch_property).toInt();
+    int const gap = rows_->property(rows_gap_property).toInt();
+    // How much of the rows the viewport would show without the strip.
+    int const shown = full - rows_->mapTo(widget(), QPoint()).y();
+    if (pitch > 0 && shown > 0 && shown < rows_->height()) {
+        return shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+    }
+    return 0;
+}
+
+int SectionScrollArea::cut_of_lines(int full) const
+{
+    // The view's bottom in the content, and the lowest end of a whole line
+    // of text above it: below each line of every text shown, and below each
+    // text's box.
+    int const top = verticalScrollBar()->value();
+    int const bottom = top + full;
+    int kept = -1;
+    bool cuts_a_text = false;
+    for (TextLines const& text : shown_text_lines(widget())) {
+        if (text.bottom <= bottom) {
+            kept = std::max(kept, text.bottom);
+            continue;
+        }
+        cuts_a_text = cuts_a_text || text.top < bottom;
+        for (int end = text.lines_top + text.pitch; end <= std::min(bottom, text.lines_bottom); end += text.pitch) {
+            kept = std::max(kept, end);
+        }
+    }
+    // A view that shows no whole line keeps what it shows.
+    return cuts_a_text && kept > top ? bottom - kept : 0;
+}
+
 void SectionScrollArea::keep_rows_whole()
 {
     int cut = 0;
-    if (rows_ != nullptr && widget() != nullptr && !rows_->isHidden()) {
-        int const pitch = rows_->property(rows_pitch_property).toInt();
-        int const gap = rows_->property(rows_gap_property).toInt();
-        // The height the viewport would have without the empty strip, and
-        // how much of the rows it would show.
+    if (widget() != nullptr) {
+        // The height the viewport would have without the empty strip.
         int const full = viewport()->height() + viewportMargins().bottom();
-        int const shown = full - rows_->mapTo(widget(), QPoint()).y();
-        if (pitch > 0 && shown > 0 && shown < rows_->height()) {
-            cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
-        }
+        cut = lines_ ? cut_of_lines(full) : cut_of_rows(full);
     }
     if (viewportMargins().bottom() != cut) {
         setViewportMargins(0, 0, 0, cut);

@@ -53,6 +53,9 @@ public:
 
     // The widget inside whose rows show whole (see show_section_rows_whole).
     void show_rows_whole(QWidget* rows);
+    // The texts inside show whole lines: the strip below ends the view on
+    // the last line it shows whole, wherever it is scrolled to.
+    void show_lines_whole();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,8 +63,12 @@ protected:
 
 private:
     void keep_rows_whole();
+    int cut_of_rows(int full) const;
+    int cut_of_lines(int full) const;
+    int nearest_line_top(int value) const;
 
     QWidget* rows_ = nullptr;
+    bool lines_ = false;
 };
 
 // Marks the widget inside a scrolling section whose rows of `pitch` pixels

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -354,6 +355,51 @@ TEST(DockColumnOnScreen, TheLayersControlsGiveWayOnASmallScreenAndStandAgainWith
     EXPECT_TRUE(new_layer->isVisible());
     EXPECT_TRUE(shown.window->findChild<QWidget*>(QStringLiteral("layerOpacitySlider"))->isVisible());
     shown.expect_whole(shown.window->geometry(), "made taller");
+    test::clear_test_settings();
+}
+
+// Properties shows whole lines at every height the column gives it and
+// wherever it is scrolled to, in both languages: the view ends (and, but at
+// its end, starts) on a line of each text it shows.
+TEST(DockColumnOnScreen, PropertiesNeverShowsHalfALine)
+{
+    if (!test::run_on_test_screen({1024, 768})) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    test::JapaneseTranslationFolder const translations;
+    ASSERT_TRUE(translations.ready());
+    for (char const* language : {"en", "ja"}) {
+        SectionsWindow const shown(language, area, true);
+        auto* scroll = shown.window->findChild<QScrollArea*>(QStringLiteral("propertiesScrollArea"));
+        for (char const* key : {"properties", "history", "info"}) {
+            shown.set_open(key, true);
+            QScrollBar* bar = scroll->verticalScrollBar();
+            for (int wheel = 0; wheel <= 12; ++wheel) {
+                QRect const view(QPoint(0, bar->value()), scroll->viewport()->size());
+                for (QLabel const* text : scroll->widget()->findChildren<QLabel*>()) {
+                    QRect const box(text->mapTo(scroll->widget(), QPoint()), text->size());
+                    if (!text->isVisible() || !box.intersects(view)) {
+                        continue;
+                    }
+                    int const pitch = text->fontMetrics().lineSpacing();
+                    int const lines_top = box.top() + text->contentsRect().top();
+                    std::string const where = shown.name + " " + key + " opened, scrolled to "
+                        + std::to_string(bar->value()) + ": " + text->objectName().toStdString();
+                    if (box.bottom() > view.bottom()) {
+                        EXPECT_EQ((view.bottom() + 1 - lines_top) % pitch, 0) << where << " is cut at the bottom";
+                    }
+                    if (box.top() < view.top() && bar->value() < bar->maximum()) {
+                        EXPECT_EQ((view.top() - lines_top) % pitch, 0) << where << " is cut at the top";
+                    }
+                }
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                test::settle_events();
+            }
+            bar->setValue(0);
+        }
+    }
+    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
     test::clear_test_settings();
 }
 
