@@ -211,14 +211,12 @@ private:
                  parts_.lock_label}) {
             grid->removeWidget(widget);
         }
-        grid->removeWidget(parts_.actions_menu_button);
         grid->removeItem(parts_.locks);
         grid->addWidget(parts_.mode_label, 0, 0);
         grid->addWidget(parts_.mode, 0, 1, 1, 2);
         grid->addWidget(parts_.opacity_label, 1, 0);
         if (compact) {
             grid->addLayout(parts_.locks, 0, 3, 1, 2);
-            grid->addWidget(parts_.actions_menu_button, 0, 5);
             grid->addWidget(parts_.opacity, 1, 1);
             grid->addWidget(parts_.fill_label, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(parts_.fill, 1, 4);
@@ -237,7 +235,8 @@ private:
         parts_.opacity_slider->setVisible(!compact);
         parts_.fill_slider->setVisible(!compact);
         parts_.lock_label->setVisible(!compact);
-        // The action row folds into a menu on the mode's line.
+        // The action row folds into a menu at the end of the locks, on the
+        // mode's line.
         for (QAbstractButton* button : parts_.action_buttons) {
             button->setVisible(!compact);
         }
@@ -353,6 +352,7 @@ LayersPanelWidgets create_layers_panel(QWidget* container)
     parts.action_buttons = {widgets.new_layer, widgets.new_folder, widgets.new_adjustment, widgets.duplicate,
         widgets.rename, widgets.delete_layer};
     parts.actions_menu_button = new_actions_menu_button(panel, parts.action_buttons, adjustment_menu);
+    locks->addWidget(parts.actions_menu_button);
     new LayerControlsArrangement(panel, parts);
 
     if (container != nullptr && container->layout() != nullptr) {
