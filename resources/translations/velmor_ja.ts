@@ -2831,10 +2831,6 @@ Open in Generative Upscale...</source>
         <translation>ズームイン</translation>
     </message>
     <message>
-        <source>Fit (%1%)</source>
-        <translation>全体 (%1%)</translation>
-    </message>
-    <message>
         <source>Saved Looks</source>
         <translation>保存済みのルック</translation>
     </message>

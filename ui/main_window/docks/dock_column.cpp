@@ -696,7 +696,7 @@ private:
 };
 
 // A window the user, the window manager or a command makes shorter or
-// taller shares its new height out.
+// taller shares its new height out, as does one just shown.
 class FitOnResize : public QObject {
 public:
     explicit FitOnResize(QMainWindow* window)
@@ -709,6 +709,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, window_, [window = window_] { fit_columns(window, false, true); });
+        }
         if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible()) {
             auto const* resize = static_cast<QResizeEvent const*>(event);
             if (resize->oldSize().height() != resize->size().height()) {
@@ -934,7 +937,11 @@ void fit_columns(QMainWindow* window, bool before_show, bool resized)
         return;
     }
     reopen_folded_sections(window, column);
-    choose_compact_controls(window, column);
+    // Only a shown window knows the height its central area ends up with;
+    // it is fitted once more as soon as it has laid itself out shown.
+    if (window->isVisible() && !before_show) {
+        choose_compact_controls(window, column);
+    }
     // The window's own count of its least height has the last word: where
     // it holds more between the sections than counted here, the sections
     // give that up too, folding further when they must.
@@ -1233,6 +1240,14 @@ int SectionScrollArea::cut_of_lines(int full) const
     // The view's bottom in the content, and the lowest end of a whole line
     // of text above it: below each line of every text shown, and below each
     // text's box.
+    // A view as tall as all its content needs cuts nothing.
+    QWidget const* content = widget();
+    int const width = viewport()->width();
+    int const needed = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width)
+                                                                  : content->sizeHint().height();
+    if (needed <= full) {
+        return 0;
+    }
     int const top = verticalScrollBar()->value();
     int const bottom = top + full;
     int kept = -1;

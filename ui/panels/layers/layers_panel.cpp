@@ -183,6 +183,7 @@ public:
         , panel_(panel)
         , parts_(parts)
     {
+        built_mode_policy_ = parts.mode->sizePolicy();
         panel->setProperty(compact_controls_property, false);
         panel->installEventFilter(this);
         arrange(false);
@@ -206,6 +207,14 @@ private:
     {
         compact_ = compact;
         QGridLayout* grid = parts_.grid;
+        // The mode list would ask for the width of its longest name beside
+        // the locks, and the column would widen: it asks for a short name's
+        // room while they share its line (narrowed before they join it,
+        // widened only after they left it).
+        if (compact) {
+            parts_.mode->setSizePolicy(QSizePolicy::Ignored, built_mode_policy_.verticalPolicy());
+            parts_.mode->setMinimumWidth(60);
+        }
         for (QWidget* widget : std::initializer_list<QWidget*>{parts_.mode_label, parts_.mode, parts_.opacity_label,
                  parts_.opacity_slider, parts_.opacity, parts_.fill_label, parts_.fill_slider, parts_.fill,
                  parts_.lock_label}) {
@@ -229,8 +238,10 @@ private:
             grid->addWidget(parts_.lock_label, 3, 0);
             grid->addLayout(parts_.locks, 3, 1, 1, 2);
         }
-        // The mode list would hold the column as wide as its longest name.
-        parts_.mode->setMinimumWidth(compact ? 60 : 0);
+        if (!compact) {
+            parts_.mode->setMinimumWidth(0);
+            parts_.mode->setSizePolicy(built_mode_policy_);
+        }
         grid->setColumnStretch(2, compact ? 1 : 0);
         parts_.opacity_slider->setVisible(!compact);
         parts_.fill_slider->setVisible(!compact);
@@ -259,6 +270,7 @@ private:
     QWidget* panel_;
     Parts parts_;
     bool compact_ = false;
+    QSizePolicy built_mode_policy_;
     std::optional<QMargins> outer_margins_;
 };
 
