@@ -1177,7 +1177,14 @@ std::vector<TextLines> shown_text_lines(QWidget* content)
         }
         int const y = text->mapTo(content, QPoint()).y();
         QRect const lines = text->contentsRect();
-        shown.push_back({y, y + text->height(), y + lines.top(), y + lines.bottom() + 1,
+        // Its text starts below its margin and, framed without an indent of
+        // its own, half an "x" lower still, as the label lays it out.
+        int indent = text->indent();
+        if (indent < 0) {
+            indent = text->frameWidth() > 0 ? text->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        }
+        int const top = lines.top() + text->margin() + ((text->alignment() & Qt::AlignTop) != 0 ? indent : 0);
+        shown.push_back({y, y + text->height(), y + top, y + lines.bottom() + 1,
             std::max(text->fontMetrics().lineSpacing(), 1)});
     }
     return shown;

@@ -383,7 +383,12 @@ TEST(DockColumnOnScreen, PropertiesNeverShowsHalfALine)
                         continue;
                     }
                     int const pitch = text->fontMetrics().lineSpacing();
-                    int const lines_top = box.top() + text->contentsRect().top();
+                    // A framed label without an indent of its own starts its
+                    // text half an "x" below its margin (QLabel::indent).
+                    int const indent = text->indent() >= 0 ? text->indent()
+                        : text->frameWidth() > 0      ? text->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                      : 0;
+                    int const lines_top = box.top() + text->contentsRect().top() + text->margin() + indent;
                     std::string const where = shown.name + " " + key + " opened, scrolled to "
                         + std::to_string(bar->value()) + ": " + text->objectName().toStdString();
                     if (box.bottom() > view.bottom()) {

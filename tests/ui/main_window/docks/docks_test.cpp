@@ -148,6 +148,17 @@ TEST_F(Docks, UndoAndRedoKeepTheActiveLayerInView)
     }
 }
 
+// A History row holds one label: it is one line of text high.
+TEST_F(Docks, HistoryRowsAreOneLineHigh)
+{
+    window->reset_document(64, 64, Qt::white, "History rows", 72);
+    QListWidget* history = window->history_list();
+    ASSERT_GT(history->count(), 0);
+    int const line = history->fontMetrics().height();
+    EXPECT_LE(history->visualItemRect(history->item(0)).height(), line + 8);
+    EXPECT_GE(history->visualItemRect(history->item(0)).height(), line);
+}
+
 TEST_F(Docks, TheHandleDragWidensTheColumn)
 {
     QDockWidget* layers = dock("layersDock");
