@@ -2831,10 +2831,6 @@ Open in Generative Upscale...</source>
         <translation>ズームイン</translation>
     </message>
     <message>
-        <source>Fit (%1%)</source>
-        <translation>全体 (%1%)</translation>
-    </message>
-    <message>
         <source>Saved Looks</source>
         <translation>保存済みのルック</translation>
     </message>
@@ -5763,6 +5759,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>Fill</source>
         <translation>塗りの不透明度</translation>
+    </message>
+    <message>
+        <source>Layer actions</source>
+        <translation>レイヤー操作</translation>
     </message>
 </context>
 <context>

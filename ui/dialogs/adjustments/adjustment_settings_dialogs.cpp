@@ -81,6 +81,7 @@ std::optional<Settings> request_adjustment_settings_dialog(QWidget* parent, QStr
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    hold_small_dialog_at_its_size(*dialog);
     keep_dialog_title_in_view(*dialog);
 
     post_first_preview(dialog, scheduler, request);

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "core/transform/parallel_jobs.h"
+#include "ui/shell/icons/app_icons.h"
 
 #include <algorithm>
 #include <array>
@@ -268,7 +269,7 @@ QImage gallery_thumbnail_picture(QImage const& image)
 
 QIcon gallery_thumbnail_icon(QImage const& image)
 {
-    return QIcon(QPixmap::fromImage(gallery_thumbnail_picture(image)));
+    return picture_icon(QPixmap::fromImage(gallery_thumbnail_picture(image)));
 }
 
 } // namespace velmor::ui

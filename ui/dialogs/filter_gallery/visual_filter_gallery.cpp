@@ -145,7 +145,7 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     context.zoom_label = new QLabel(dialog);
     context.zoom_label->setObjectName(QStringLiteral("filterGalleryZoomLabel"));
     context.zoom_label->setMinimumWidth(std::max(78,
-        context.zoom_label->fontMetrics().horizontalAdvance(GalleryText::tr("Fit (%1%)").arg(1600))
+        context.zoom_label->fontMetrics().horizontalAdvance(GalleryText::tr("%1%").arg(1600))
             + 2 * context.zoom_label->margin() + 4));
     context.zoom_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     preview_row->addWidget(context.zoom_label);
@@ -515,8 +515,9 @@ VisualFilterGalleryResult request_visual_filter_gallery(QWidget* parent, PixelBu
         // The preview shows the reduced proxy: its zoom times the proxy's
         // reduction is how large the layer's own pixels appear.
         int const percent = static_cast<int>(std::lround(owner->preview->zoom() * owner->live_proxy.scale * 100));
-        owner->zoom_label->setText(owner->preview->fit_mode() ? GalleryText::tr("Fit (%1%)").arg(percent)
-                                                              : GalleryText::tr("%1%").arg(percent));
+        // The Fit button beside it already names the fitted view: the label
+        // reads the zoom alone, so the row shows the word once.
+        owner->zoom_label->setText(GalleryText::tr("%1%").arg(percent));
     });
     install_gallery_overlay_callbacks(context);
     context.dialog_style_sheet = dialog->styleSheet() + dialog_spinbox_button_style();

@@ -367,6 +367,7 @@ std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterD
         scheduler.emit_now(build());
     });
 
+    hold_small_dialog_at_its_size(*dialog);
     keep_dialog_title_in_view(*dialog);
     post_first_preview(dialog, scheduler, build);
     int const result = run_non_modal_dialog(*dialog);

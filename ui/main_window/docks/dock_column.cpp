@@ -1,11 +1,13 @@
 #include "ui/main_window/docks/dock_column.h"
 
 #include "ui/main_window/docks/floated_section.h"
+#include "ui/shell/helpers/compact_controls.h"
 
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -22,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,11 @@ constexpr char opened_order_property[] = "velmor.dockOpenedOrder";
 // The rows a scrolling section shows whole: their pitch and empty gap.
 constexpr char rows_pitch_property[] = "velmor.dockRowsPitch";
 constexpr char rows_gap_property[] = "velmor.dockRowsGap";
+
+// Set on a section the column folded because the sections could not all
+// show their floors, with the height it needs open: it opens again as soon
+// as that fits, since the person never folded it.
+constexpr char folded_by_column_property[] = "velmor.dockFoldedByColumn";
 
 constexpr int default_first_rows = 2;
 
@@ -264,16 +272,21 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
             // The list gives way inside box layouts, so the content needs
             // what it needs now less what the list takes now, and the
             // list's rows.
+            // What it holds besides the list is its least height with the
+            // list (and every widget between them) held at a pixel: the
+            // least heights the content was built with would hide how
+            // little its controls take.
+            lower_to_rows(content, section.scrolling, 0, 1);
+            int const others = std::max(least_height_of(content) - 1, 0);
             lower_to_rows(content, section.scrolling, 0);
             natural = least_height_of(content);
             QWidget const* list = section.scrolling;
             int const list_least = list->minimumHeight() > 0 ? list->minimumHeight() : list->minimumSizeHint().height();
-            int const laid_out = content->layout() != nullptr ? content->layout()->totalMinimumSize().height() : natural;
-            // Laid out, the content shows what its other parts take.
-            int const shown_others = content->isVisible() && list->isVisible() ? content->height() - list->height() : 0;
-            int const others = std::max({laid_out - list_least, shown_others, 0});
             natural = std::max(natural, others + list_least);
-            first_rows = others + rows_height_of(section.scrolling, rows);
+            // A short list asks for no more first rows than it has.
+            auto const* counted = qobject_cast<QListWidget*>(section.scrolling);
+            int const held = counted != nullptr ? std::clamp(counted->count(), 1, std::max(rows, 1)) : rows;
+            first_rows = others + rows_height_of(section.scrolling, held);
             one_row = others + rows_height_of(section.scrolling, 1);
         } else {
             natural = least_height_of(content);
@@ -284,6 +297,15 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
         // A list asks for its first rows at least.
         section.wanted = std::max({section.own_minimum, content_wanted + section.title,
             section.fits_content ? 0 : first_rows + section.title});
+        // A list that is the whole section (History) asks for the rows it
+        // has, not for a block of empty ones under its few entries.
+        // Nothing but its frame lies around its rows.
+        if (auto* list = qobject_cast<QListWidget*>(section.scrolling); list != nullptr && list == content) {
+            int const all_rows = rows_height_of(list, std::max(list->count(), 1));
+            one_row = rows_height_of(list, 1);
+            first_rows = std::clamp(rows_height_of(list, rows), one_row, all_rows);
+            section.wanted = section.title + all_rows;
+        }
         section.first_rows = std::min(first_rows + section.title, section.wanted);
         section.one_row = std::min(one_row + section.title, section.first_rows);
         sections.push_back(section);
@@ -310,7 +332,9 @@ void give(OpenSection& section, int height)
     // Last, as the contents' new minimums can lay the dock out at once, and
     // each layout pass pins a dock without a least height of its own to
     // what its content then needs: without one, the content decides again.
-    section.dock->setMinimumHeight(section.own_minimum > 0 ? height : 0);
+    // A section held below its floor is held there too, or its content's
+    // least height would lay it over the next one.
+    section.dock->setMinimumHeight(section.own_minimum > 0 || height < section.one_row ? height : 0);
 }
 
 // Docks tabbed together share one place of the column, as high as the
@@ -451,10 +475,11 @@ void show_rows_whole(std::vector<std::vector<OpenSection*>> const& places, std::
 
 // Shares `room` among the places in steps: every place gets what it asks
 // for when that fits; else, at the first step down whose heights fit, each
-// place gets that height and a share of what is left above them, in
-// proportion to what it asks for above it. When not even the last step
+// place gets that height and a share of what is left above them: the first
+// list that takes any height what it asks for above, the others in
+// proportion to what they ask for above. When not even the last step
 // fits, each gets the last step's height.
-void share_room(std::vector<std::vector<OpenSection*>>& places, int room)
+void share_room(std::vector<std::vector<OpenSection*>>& places, int room, bool shown)
 {
     int const steps = static_cast<int>(std::size(section_steps));
     int step = 0;
@@ -465,12 +490,41 @@ void share_room(std::vector<std::vector<OpenSection*>>& places, int room)
     for (auto& place : places) {
         heights.push_back(most_of(place, section_steps[std::min(step, steps - 1)]));
     }
+    if (step == steps && places.size() == 1) {
+        // The one section left open beside the titles makes do with the
+        // room there is: cut at its bottom, it lies over no other.
+        heights.front() = std::max(room, most_of(places.front(), &OpenSection::title) + 1);
+    }
+    auto const taker = std::find_if(places.begin(), places.end(), takes_any_height);
     if (step > 0 && step < steps) {
-        long long const above = std::max(room - sum_of(places, section_steps[step]), 0);
-        long long const asked = sum_of(places, section_steps[step - 1]) - sum_of(places, section_steps[step]);
+        long long above = std::max(room - sum_of(places, section_steps[step]), 0);
+        // The first list that takes any height (Layers) reaches its step
+        // above first: its rows are what the person works in.
+        if (taker != places.end()) {
+            auto const at = static_cast<std::size_t>(taker - places.begin());
+            int const more = most_of(*taker, section_steps[step - 1]) - heights[at];
+            int const taken = static_cast<int>(std::min<long long>(std::max(more, 0), above));
+            heights[at] += taken;
+            above -= taken;
+        }
+        long long asked = 0;
         for (std::size_t i = 0; i < places.size(); ++i) {
-            long long const more = most_of(places[i], section_steps[step - 1]) - heights[i];
+            asked += std::max(most_of(places[i], section_steps[step - 1]) - heights[i], 0);
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            long long const more = std::max(most_of(places[i], section_steps[step - 1]) - heights[i], 0);
             heights[i] += asked > 0 ? static_cast<int>(std::min(more, more * above / asked)) : 0;
+        }
+    }
+    if (step == 0 && shown) {
+        // Every section has what its content needs: the room left goes to
+        // the first list that takes any height (Layers when it is open), not
+        // to empty space under sections that need no more. Only once shown:
+        // before, the window's height is not yet the one it opens at, and a
+        // list held taller would make it taller.
+        int const left = room - std::accumulate(heights.begin(), heights.end(), 0);
+        if (taker != places.end() && left > 0) {
+            heights[static_cast<std::size_t>(taker - places.begin())] += left;
         }
     }
     show_rows_whole(places, heights);
@@ -482,6 +536,18 @@ void share_room(std::vector<std::vector<OpenSection*>>& places, int room)
     }
 }
 
+// The collapse button of a dock's title bar, or null.
+QToolButton* collapse_button_of(QDockWidget* dock)
+{
+    QWidget* title = dock->titleBarWidget();
+    for (auto* button : title != nullptr ? title->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+        if (button->property("dockCollapseButton").toBool()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 // Folds the place opened earliest of a column whose open sections cannot
 // all show a row, never the one opened last; false when there is none.
 bool fold_earliest(std::vector<std::vector<OpenSection*>> const& places, int room)
@@ -491,12 +557,11 @@ bool fold_earliest(std::vector<std::vector<OpenSection*>> const& places, int roo
     }
     auto const earliest = std::min_element(places.begin(), places.end(),
         [](auto const& a, auto const& b) { return most_of(a, &OpenSection::opened) < most_of(b, &OpenSection::opened); });
+    int const floor = most_of(*earliest, &OpenSection::one_row);
     for (OpenSection* section : *earliest) {
-        QWidget* title = section->dock->titleBarWidget();
-        for (auto* button : title != nullptr ? title->findChildren<QToolButton*>() : QList<QToolButton*>()) {
-            if (button->property("dockCollapseButton").toBool()) {
-                button->setChecked(false);
-            }
+        section->dock->setProperty(folded_by_column_property, floor);
+        if (QToolButton* button = collapse_button_of(section->dock)) {
+            button->setChecked(false);
         }
         // Its content gets back the least heights it was built with.
         if (section->scrolling != nullptr && !section->fits_content) {
@@ -599,7 +664,9 @@ private:
     int least_largest_height_;
 };
 
-void fit_columns(QMainWindow* window, bool before_show);
+// `resized`: the person (or the window manager) gave the window a new
+// height, and it has laid itself out at it.
+void fit_columns(QMainWindow* window, bool before_show, bool resized = false);
 
 // Before the window first shows, it lays itself out at once at the least
 // height its sections then ask for, growing past the height it was given:
@@ -629,7 +696,7 @@ private:
 };
 
 // A window the user, the window manager or a command makes shorter or
-// taller shares its new height out.
+// taller shares its new height out, as does one just shown.
 class FitOnResize : public QObject {
 public:
     explicit FitOnResize(QMainWindow* window)
@@ -642,11 +709,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, window_, [window = window_] { fit_columns(window, false, true); });
+        }
         if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible()) {
             auto const* resize = static_cast<QResizeEvent const*>(event);
             if (resize->oldSize().height() != resize->size().height()) {
                 // After the window has laid itself out at its new size.
-                QTimer::singleShot(0, window_, [window = window_] { fit_dock_columns(window); });
+                QTimer::singleShot(0, window_, [window = window_] { fit_columns(window, false, true); });
             }
         }
         return QObject::eventFilter(watched, event);
@@ -684,28 +754,156 @@ FittedColumn fold_to_fit(QMainWindow* window, Qt::DockWidgetArea area, int room)
 
 // The least height of a window whose column folds every section to its
 // title but the one opened last, which keeps its controls and one row.
-int least_height_with_one_open(QMainWindow* window, std::vector<FittedColumn>& columns)
+// `chrome` is what the window holds above and below the columns: its menu,
+// tool bars and status bar.
+int least_height_with_one_open(QMainWindow* window, std::vector<FittedColumn>& columns, int chrome)
 {
     int const laid_out = least_window_height(window);
     int least = 0;
     for (FittedColumn& column : columns) {
         int spared = 0;
         int kept = 0;
+        int titles = 0;
         int latest = -1;
         for (auto const& place : places_of(column.sections, window)) {
             int const folded = most_of(place, &OpenSection::title) + dock_collapsed_extra_height;
             spared += most_of(place, &OpenSection::given) - folded;
+            titles += folded;
             if (most_of(place, &OpenSection::opened) >= latest) {
                 latest = most_of(place, &OpenSection::opened);
                 kept = std::max(most_of(place, &OpenSection::one_row) - folded, 0);
             }
         }
-        least = std::max(least, laid_out - spared + kept);
+        // The window's own count holds where something beside the column
+        // needs more; the column's own count where the window's count of
+        // the column is below what the folded titles and the one section
+        // left open take, so that none lies over another.
+        least = std::max({least, laid_out - spared + kept, chrome + column.fixed + titles + kept});
     }
     return least;
 }
 
-void fit_columns(QMainWindow* window, bool before_show)
+// The section the column folded by itself that it opens first: the one
+// opened last, whose floor fits in `room` beside the floors of the
+// sections open now; null when none fits.
+QDockWidget* folded_section_that_fits(QMainWindow* window, Qt::DockWidgetArea area, int room)
+{
+    std::vector<OpenSection> sections = open_sections(window, area);
+    auto places = places_of(sections, window);
+    int const separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+    int const floors = sum_of(places, &OpenSection::one_row) + column_fixed_height(window, area);
+    QDockWidget* latest = nullptr;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVariant const floor = dock->property(folded_by_column_property);
+        if (!floor.isValid() || window->dockWidgetArea(dock) != area || dock->isFloating() || dock->isHidden()
+            || dock->widget() == nullptr || !dock->widget()->isHidden()) {
+            continue;
+        }
+        // Open, it gives up its folded height and may bring a separator on
+        // either side.
+        int const folded = dock->minimumHeight();
+        if (floors - folded + floor.toInt() + 2 * separator > room) {
+            continue;
+        }
+        if (latest == nullptr
+            || dock->property(opened_order_property).toInt() > latest->property(opened_order_property).toInt()) {
+            latest = dock;
+        }
+    }
+    return latest;
+}
+
+// The widget of a section's content whose controls can give way, or null.
+QWidget* compactable_part_of(QWidget* content)
+{
+    if (content->property(compact_controls_property).isValid()) {
+        return content;
+    }
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (child->property(compact_controls_property).isValid()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// How much lower a compact section's controls are than as built, measured
+// when it turns compact.
+constexpr char compact_saving_property[] = "velmor.dockCompactSaving";
+
+// Lets the controls of a section give way while the column cannot give it
+// its controls as built and its first rows beside the floors of the other
+// open sections, and stand as built again once it can.
+void choose_compact_controls(QMainWindow* window, int room)
+{
+    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        std::vector<OpenSection> sections = open_sections(window, area);
+        auto places = places_of(sections, window);
+        int const fixed = column_fixed_height(window, area);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            // Tabbed sections share a place: the one whose controls give way
+            // decides for it.
+            auto const found = std::find_if(places[i].begin(), places[i].end(),
+                [](OpenSection const* member) { return compactable_part_of(member->content) != nullptr; });
+            if (found == places[i].end()) {
+                continue;
+            }
+            OpenSection* section = *found;
+            QWidget* part = compactable_part_of(section->content);
+            bool const compact = part->property(compact_controls_property).toBool();
+            int const saving = compact ? section->dock->property(compact_saving_property).toInt() : 0;
+            int needed = fixed + most_of(places[i], &OpenSection::first_rows) + saving;
+            for (std::size_t j = 0; j < places.size(); ++j) {
+                needed += j == i ? 0 : most_of(places[j], &OpenSection::one_row);
+            }
+            bool const wanted = needed > room;
+            if (wanted == compact) {
+                continue;
+            }
+            // What the change saves is measured afresh, so turning back
+            // knows the height the controls as built take.
+            part->setProperty(compact_controls_property, wanted);
+            if (wanted) {
+                for (OpenSection const& after : open_sections(window, area)) {
+                    if (after.dock == section->dock) {
+                        section->dock->setProperty(
+                            compact_saving_property, std::max(section->first_rows - after.first_rows, 0));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Opens again, one by one, the sections the column folded by itself while
+// their floors fit, each keeping its place in the order the person opened
+// the sections in.
+void reopen_folded_sections(QMainWindow* window, int room)
+{
+    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        while (QDockWidget* dock = folded_section_that_fits(window, area, room)) {
+            QVariant const opened = dock->property(opened_order_property);
+            QList<QDockWidget*> partners = window->tabifiedDockWidgets(dock);
+            partners.prepend(dock);
+            std::vector<QVariant> orders;
+            for (QDockWidget* partner : partners) {
+                orders.push_back(partner->property(opened_order_property));
+            }
+            QToolButton* button = collapse_button_of(dock);
+            if (button == nullptr) {
+                dock->setProperty(folded_by_column_property, QVariant());
+                continue;
+            }
+            button->setChecked(true);
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                partners[static_cast<qsizetype>(i)]->setProperty(opened_order_property, orders[i]);
+                partners[static_cast<qsizetype>(i)]->setProperty(folded_by_column_property, QVariant());
+            }
+        }
+    }
+}
+
+void fit_columns(QMainWindow* window, bool before_show, bool resized)
 {
     // Giving a section its height lays the column out again, which can ask
     // a scrolling section for its height and so come back here.
@@ -738,6 +936,12 @@ void fit_columns(QMainWindow* window, bool before_show)
         }
         return;
     }
+    reopen_folded_sections(window, column);
+    // Only a shown window knows the height its central area ends up with;
+    // it is fitted once more as soon as it has laid itself out shown.
+    if (window->isVisible() && !before_show) {
+        choose_compact_controls(window, column);
+    }
     // The window's own count of its least height has the last word: where
     // it holds more between the sections than counted here, the sections
     // give that up too, folding further when they must.
@@ -753,7 +957,7 @@ void fit_columns(QMainWindow* window, bool before_show)
         }
         for (FittedColumn& fitted : columns) {
             auto places = places_of(fitted.sections, window);
-            share_room(places, column - fitted.fixed - cut);
+            share_room(places, column - fitted.fixed - cut, window->isVisible() && !before_show);
         }
         int const excess = least_window_height(window) - height;
         if (excess <= 0) {
@@ -764,27 +968,32 @@ void fit_columns(QMainWindow* window, bool before_show)
     // As short as the person may make the window: the sections fold as it
     // gets shorter. Never taller than it is, nor, maximized, than the
     // height it goes back to.
-    int least = columns.empty() ? 0 : least_height_with_one_open(window, columns);
+    // What the window holds besides the columns is known once it has laid
+    // itself out at its new size; before, the central area can still have
+    // the height of an earlier one.
+    int least = columns.empty() ? 0 : least_height_with_one_open(window, columns, resized ? height - column : 0);
     QRect const normal = window->normalGeometry();
     int const highest = (window->isMaximized() || window->isFullScreen()) && normal.isValid() && normal.height() > 0
         ? std::min(height, normal.height())
         : height;
     least = std::min(least, highest);
+    // Whatever width the person gives it, the window holds the columns'
+    // titles: a window made narrower lays its tool bars out on more rows,
+    // and below that height the titles would lie over each other. Counted
+    // only once the window has laid itself out at its new size.
+    if (resized && !window->isMaximized() && !window->isFullScreen()) {
+        for (FittedColumn& fitted : columns) {
+            int titles = 0;
+            for (auto const& place : places_of(fitted.sections, window)) {
+                titles += most_of(place, &OpenSection::title) + dock_collapsed_extra_height;
+            }
+            least = std::max(least, height - column + fitted.fixed + titles);
+        }
+    }
     window->setProperty(least_height_property, least);
     apply_least_height(window);
 }
 
-// The collapse button of a dock's title bar, or null.
-QToolButton* collapse_button_of(QDockWidget* dock)
-{
-    QWidget* title = dock->titleBarWidget();
-    for (auto* button : title != nullptr ? title->findChildren<QToolButton*>() : QList<QToolButton*>()) {
-        if (button->property("dockCollapseButton").toBool()) {
-            return button;
-        }
-    }
-    return nullptr;
-}
 
 // A section floated out opens, as tall as it was docked and at least as
 // tall as its content needs, inside its screen.
@@ -829,6 +1038,8 @@ void fit_dock_columns_before_first_show(QMainWindow* window)
 
 void note_section_opened(QDockWidget* dock)
 {
+    // Opened by the person, the section is no longer one the column folded.
+    dock->setProperty(folded_by_column_property, QVariant());
     static int opened = 0;
     dock->setProperty(opened_order_property, ++opened);
 }
@@ -937,30 +1148,158 @@ void SectionScrollArea::resizeEvent(QResizeEvent* event)
 bool SectionScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
     bool const handled = QScrollArea::eventFilter(watched, event);
-    if (watched == rows_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+    bool const watched_part = watched == rows_ || (lines_ && watched == widget());
+    if (watched_part && (event->type() == QEvent::Resize || event->type() == QEvent::Move
             || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         keep_rows_whole();
     }
     return handled;
 }
 
+namespace {
+
+// Where a text shown in a scroll area's content lies, and its lines: they
+// start at `lines_top` and follow each other every `pitch` pixels.
+struct TextLines {
+    int top = 0;
+    int bottom = 0; // below its box
+    int lines_top = 0;
+    int lines_bottom = 0; // below its last line
+    int pitch = 1;
+};
+
+std::vector<TextLines> shown_text_lines(QWidget* content)
+{
+    std::vector<TextLines> shown;
+    for (QLabel const* text : content->findChildren<QLabel*>()) {
+        if (text->isHidden() || text->height() <= 0) {
+            continue;
+        }
+        int const y = text->mapTo(content, QPoint()).y();
+        QRect const lines = text->contentsRect();
+        // Its text starts below its margin and, framed without an indent of
+        // its own, half an "x" lower still, as the label lays it out.
+        int indent = text->indent();
+        if (indent < 0) {
+            indent = text->frameWidth() > 0 ? text->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        }
+        int const top = lines.top() + text->margin() + ((text->alignment() & Qt::AlignTop) != 0 ? indent : 0);
+        shown.push_back({y, y + text->height(), y + top, y + lines.bottom() + 1,
+            std::max(text->fontMetrics().lineSpacing(), 1)});
+    }
+    return shown;
+}
+
+} // namespace
+
+void SectionScrollArea::show_lines_whole()
+{
+    lines_ = true;
+    if (widget() != nullptr) {
+        widget()->installEventFilter(this);
+    }
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Scrolled, the view starts on a line's top too (at its end it
+        // shows the last line whole instead).
+        QScrollBar* bar = verticalScrollBar();
+        int const top = value < bar->maximum() ? nearest_line_top(value) : value;
+        if (top != value) {
+            bar->setValue(top);
+            return;
+        }
+        keep_rows_whole();
+    });
+}
+
+int SectionScrollArea::nearest_line_top(int value) const
+{
+    int nearest = value;
+    int distance = QWIDGETSIZE_MAX;
+    for (TextLines const& text : shown_text_lines(widget())) {
+        for (int start = text.lines_top; start < text.lines_bottom; start += text.pitch) {
+            int const top = start == text.lines_top ? text.top : start;
+            if (std::abs(top - value) < distance) {
+                distance = std::abs(top - value);
+                nearest = top;
+            }
+        }
+    }
+    return nearest;
+}
+
+int SectionScrollArea::cut_of_rows(int full) const
+{
+    if (rows_ == nullptr || rows_->isHidden()) {
+        return 0;
+    }
+    int const pitch = rows_->property(rows_pitch_property).toInt();
+    int const gap = rows_->property(rows_gap_property).toInt();
+    // How much of the rows the viewport would show without the strip.
+    int const shown = full - rows_->mapTo(widget(), QPoint()).y();
+    if (pitch > 0 && shown > 0 && shown < rows_->height()) {
+        return shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+    }
+    return 0;
+}
+
+int SectionScrollArea::cut_of_lines(int full) const
+{
+    // The view's bottom in the content, and the lowest end of a whole line
+    // of text above it: below each line of every text shown, and below each
+    // text's box.
+    // A view as tall as all its content needs cuts nothing.
+    QWidget const* content = widget();
+    int const width = viewport()->width();
+    int const needed = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width)
+                                                                  : content->sizeHint().height();
+    if (needed <= full) {
+        return 0;
+    }
+    int const top = verticalScrollBar()->value();
+    int const bottom = top + full;
+    int kept = -1;
+    bool cuts_a_text = false;
+    for (TextLines const& text : shown_text_lines(widget())) {
+        if (text.bottom <= bottom) {
+            kept = std::max(kept, text.bottom);
+            continue;
+        }
+        cuts_a_text = cuts_a_text || text.top < bottom;
+        for (int end = text.lines_top + text.pitch; end <= std::min(bottom, text.lines_bottom); end += text.pitch) {
+            kept = std::max(kept, end);
+        }
+    }
+    // A view that shows no whole line keeps what it shows.
+    return cuts_a_text && kept > top ? bottom - kept : 0;
+}
+
 void SectionScrollArea::keep_rows_whole()
 {
     int cut = 0;
-    if (rows_ != nullptr && widget() != nullptr && !rows_->isHidden()) {
-        int const pitch = rows_->property(rows_pitch_property).toInt();
-        int const gap = rows_->property(rows_gap_property).toInt();
-        // The height the viewport would have without the empty strip, and
-        // how much of the rows it would show.
+    if (widget() != nullptr) {
+        // The height the viewport would have without the empty strip.
         int const full = viewport()->height() + viewportMargins().bottom();
-        int const shown = full - rows_->mapTo(widget(), QPoint()).y();
-        if (pitch > 0 && shown > 0 && shown < rows_->height()) {
-            cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
-        }
+        cut = lines_ ? cut_of_lines(full) : cut_of_rows(full);
     }
     if (viewportMargins().bottom() != cut) {
         setViewportMargins(0, 0, 0, cut);
     }
+}
+
+void fit_list_section_to_rows(QDockWidget* dock, QListWidget* list)
+{
+    auto* refit = new QTimer(dock);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QObject::connect(refit, &QTimer::timeout, dock, [dock] {
+        if (auto* window = qobject_cast<QMainWindow*>(dock->parentWidget()); window != nullptr && !dock->isFloating()) {
+            fit_dock_columns(window);
+        }
+    });
+    auto start = [refit] { refit->start(); };
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, refit, start);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, refit, start);
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, refit, start);
 }
 
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)

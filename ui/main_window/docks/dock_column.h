@@ -4,6 +4,7 @@
 
 #include <QScrollArea>
 
+class QListWidget;
 class QMainWindow;
 
 namespace velmor::ui {
@@ -22,11 +23,15 @@ inline constexpr char dock_first_rows_property[] = "velmor.dockFirstRows";
 // Shares the height of the window's dock columns among their open sections;
 // the window keeps the height the person gave it. Each open section asks for
 // its whole need: its own least height, and for a scrolling content the
-// height of everything in it. When the column cannot hold that, the
-// sections give way in steps: first down to their controls and first rows
-// (which then scroll), then down to their controls and one row. When even
-// that does not fit, the sections opened earlier fold to their titles, the
-// one opened last staying open, so no section ever lies over another.
+// height of everything in it, a list the rows it has. When the column
+// cannot hold that, the sections give way in steps: first down to their
+// controls and first rows (which then scroll), then down to their controls
+// and one row, a panel's controls giving way (compact_controls_property)
+// while that helps it keep its first rows. Room left over goes to the first
+// list. Only when even the floors do not fit does the section opened
+// longest ago fold to its title, one at a time, so no section ever lies
+// over another; a section the column folded opens again by itself once its
+// floor fits.
 void fit_dock_columns(QMainWindow* window);
 
 // Fits the columns once more when the window is about to show for the first
@@ -48,6 +53,9 @@ public:
 
     // The widget inside whose rows show whole (see show_section_rows_whole).
     void show_rows_whole(QWidget* rows);
+    // The texts inside show whole lines: the strip below ends the view on
+    // the last line it shows whole, wherever it is scrolled to.
+    void show_lines_whole();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,8 +63,12 @@ protected:
 
 private:
     void keep_rows_whole();
+    int cut_of_rows(int full) const;
+    int cut_of_lines(int full) const;
+    int nearest_line_top(int value) const;
 
     QWidget* rows_ = nullptr;
+    bool lines_ = false;
 };
 
 // Marks the widget inside a scrolling section whose rows of `pitch` pixels
@@ -69,6 +81,10 @@ void show_section_rows_whole(SectionScrollArea* scroll, QWidget* rows, int pitch
 // gives it less; while open, the section may grow as tall as its content,
 // never less than `least_largest_height`.
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height);
+
+// Lets a section whose content is a list ask for the rows it holds: the
+// column is fitted again, once the list has settled, when rows come or go.
+void fit_list_section_to_rows(QDockWidget* dock, QListWidget* list);
 
 // Holds a shown, normal window at its height for its lifetime, so that
 // showing a section (which lays the window out at once) cannot make it

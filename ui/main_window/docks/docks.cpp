@@ -87,15 +87,18 @@ void MainWindow::create_docks()
     history_dock_ = new_dock(this, QT_TR_NOOP("History"), "historyDock");
     history_dock_->setWidget(history_list());
     install_dock_title_bar(history_dock_, history_list(), QStringLiteral("history"), 190, no_maximum_height, false);
+    fit_list_section_to_rows(history_dock_, history_list());
     addDockWidget(Qt::RightDockWidgetArea, history_dock_);
 
     QDockWidget* properties = new_dock(this, QT_TR_NOOP("Properties"), "propertiesDock");
-    auto* scroll = new QScrollArea(properties);
+    auto* scroll = new SectionScrollArea(properties);
     scroll->setObjectName(QStringLiteral("propertiesScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(new_container(scroll, "propertiesPanel", 6, 4));
+    // Scrolled or squeezed, it never shows half a line.
+    scroll->show_lines_whole();
     properties->setWidget(scroll);
     install_dock_title_bar(properties, scroll, QStringLiteral("properties"), 0, 230, false);
     // Open, the section asks for the height of all it shows (the Japanese

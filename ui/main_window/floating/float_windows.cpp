@@ -112,12 +112,15 @@ void FloatingWindows::float_document_session(DocumentSession& session)
     // frames it: the frame lands where it was measured.
     window->setGeometry(geometry);
     window->note_placed();
+    std::erase(float_order_, session.id);
+    float_order_.push_back(session.id);
     sessions_.refresh_document_tab_titles();
     sessions_.activate_document_session(session);
 }
 
 void FloatingWindows::dock_document_session(DocumentSession& session)
 {
+    std::erase(float_order_, session.id);
     if (refused_under_edit_lock()) {
         return;
     }
@@ -225,39 +228,35 @@ void FloatingWindows::consolidate_all_to_tabs()
 }
 
 // Ids first: a move may activate sessions and change what the list holds.
-// Each float takes its tab out, so the tabs after it move up: every session
-// keeps the place its tab had before the first of them left, and docking goes
-// from the first place to the last, so the tabs come back in their order.
+// Each float takes its tab out and keeps the place the tab had as it left;
+// docking replays the floats backwards, the last floated first, so every tab
+// comes back to its place, however the floats came about.
 void FloatingWindows::move_every_session(bool to_float)
 {
     if (refused_under_edit_lock()) {
         return;
     }
     CanvasWidget* const previous = services_.active_canvas();
-    QTabWidget const* tabs = sessions_.document_tabs();
-    struct Move {
-        std::int64_t id;
-        int tab_index;
-    };
-    std::vector<Move> moves;
+    std::vector<std::int64_t> moves;
     for (auto const& session : sessions_.sessions()) {
         if ((session->float_window == nullptr) == to_float) {
-            int const tab_index = to_float ? (tabs != nullptr ? tabs->indexOf(session->canvas) : -1)
-                                           : session->tab_index_before_float;
-            moves.push_back({session->id, tab_index});
+            moves.push_back(session->id);
         }
     }
     if (!to_float) {
-        std::stable_sort(
-            moves.begin(), moves.end(), [](Move const& a, Move const& b) { return a.tab_index < b.tab_index; });
+        // The one floated last docks first, at the place its tab had when it
+        // left; then the one before it, and so on back to the first.
+        auto const left_at = [this](std::int64_t id) {
+            auto const at = std::find(float_order_.begin(), float_order_.end(), id);
+            return at == float_order_.end() ? -1 : static_cast<int>(at - float_order_.begin());
+        };
+        std::stable_sort(moves.begin(), moves.end(),
+            [&left_at](std::int64_t a, std::int64_t b) { return left_at(a) > left_at(b); });
     }
-    for (Move const& move : moves) {
-        if (DocumentSession* session = sessions_.session_with_id(move.id)) {
+    for (std::int64_t const id : moves) {
+        if (DocumentSession* session = sessions_.session_with_id(id)) {
             if (to_float) {
                 float_document_session(*session);
-                if (session->float_window != nullptr) {
-                    session->tab_index_before_float = move.tab_index;
-                }
             } else {
                 dock_document_session(*session);
             }

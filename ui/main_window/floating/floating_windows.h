@@ -91,6 +91,10 @@ private:
     // still carries: where that drag leaves it, its frame is kept on the
     // screen.
     std::int64_t torn_off_session_id_ = 0;
+    // The floating sessions in the order their tabs left the tab bar, each
+    // having kept the place its tab had then: docked back from the last to
+    // the first, every tab returns to its place.
+    std::vector<std::int64_t> float_order_;
 };
 
 } // namespace velmor::ui

@@ -141,11 +141,16 @@ void MainWindow::new_guide_dialog()
     orientation->addItem(tr("Vertical"), 0);
     orientation->addItem(tr("Horizontal"), 1);
     form->addRow(tr("Orientation:"), orientation);
+    // The position is asked in the rulers' unit, along the ruler the guide
+    // crosses: a vertical guide is measured on the horizontal ruler.
+    MeasurementUnit const unit = canvas_aids_.view.ruler_unit;
+    double const across = canvas_ != nullptr ? canvas_->ruler_pixels_per_unit(true) : 1.0;
+    double const down = canvas_ != nullptr ? canvas_->ruler_pixels_per_unit(false) : 1.0;
     auto* position = new QDoubleSpinBox(&dialog);
     position->setObjectName(QStringLiteral("newGuidePositionSpin"));
     position->setDecimals(3);
-    position->setRange(0.0, std::max(document().width(), document().height()));
-    position->setSuffix(tr(" px"));
+    position->setRange(0.0, std::max(document().width() / across, document().height() / down));
+    position->setSuffix(unit == MeasurementUnit::Pixels ? tr(" px") : QLatin1Char(' ') + measurement_unit_suffix(unit));
     position->setValue(0.0);
     form->addRow(tr("Position:"), position);
     content->addLayout(form);
@@ -158,7 +163,8 @@ void MainWindow::new_guide_dialog()
         return;
     }
     auto const chosen = static_cast<GuideOrientation>(orientation->currentData().toInt());
-    canvas_->add_guide(chosen, static_cast<int>(std::lround(position->value() * 32.0)));
+    double const pixels = position->value() * (chosen == GuideOrientation::vertical ? across : down);
+    canvas_->add_guide(chosen, static_cast<int>(std::lround(pixels * 32.0)));
 }
 
 void MainWindow::new_guide_layout_dialog()

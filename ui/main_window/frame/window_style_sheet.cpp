@@ -11,6 +11,7 @@ namespace {
 // its text where the sheet's check indicator stands. The Layers list sizes
 // its row widgets to the row and draws no item text, so it keeps its rows
 // unframed.
+// History rows hold one label each, so they are one line high.
 constexpr char widget_rules[] = R"css(
 QWidget, QMenuBar, QMenu, QDockWidget { background: #262626; color: #e6e6e6; font-size: 12px; }
 QMainWindow { border: 1px solid #1f1f1f; }
@@ -70,6 +71,7 @@ QSlider::handle:disabled { background: #303030; border: 1px solid #474747; borde
 QToolBar#Options QLineEdit:disabled, QToolBar#Options QAbstractSpinBox:disabled, QToolBar#Options QComboBox:disabled {
     background: #2c2c2c; border-color: #444444; }
 QListView::item { min-height: 48px; border: 1px solid transparent; }
+QListView#historyList::item { min-height: 0px; padding: 2px 4px; }
 QListView#layerList::item:!selected { border: none; }
 QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
 QListView#layerList::item, QListView#layerList::item:selected { color: transparent; }

@@ -601,6 +601,8 @@ bool DocumentSessions::confirm_close_session(DocumentSession& session)
         return true;
     }
     std::int64_t const id = session.id;
+    // The document asked about is the one on screen while the person answers.
+    activate_document_session(session);
     QMessageBox::StandardButton const answer = show_warning_message(&window_,
         QCoreApplication::translate("velmor::ui::MainWindow", "Save changes?"),
         QCoreApplication::translate("velmor::ui::MainWindow", "Save changes to %1 before closing?")

@@ -190,7 +190,7 @@ void ChannelPanel::set_rows(std::vector<Row> rows, std::optional<Row> selected)
     list_->clear();
     QListWidgetItem* to_select = nullptr;
     for (Row const& row : kept_rows_) {
-        auto* item = new QListWidgetItem(QIcon(row.thumbnail), row.name);
+        auto* item = new QListWidgetItem(picture_icon(row.thumbnail), row.name);
         item->setData(kind_role, static_cast<int>(row.kind));
         item->setData(channel_id_role, QVariant::fromValue<qulonglong>(row.channel_id));
         item->setToolTip(row_tool_tip(row.kind));

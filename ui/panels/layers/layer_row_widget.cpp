@@ -94,6 +94,30 @@ protected:
     }
 };
 
+// A layer's thumbnail. Greyed when its own layer is hidden (it is disabled
+// itself then); while the whole panel is disabled, as when a filter's dialog
+// holds the document, it shows its picture as it is.
+class LayerThumbnailLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    ~LayerThumbnailLabel() override = default;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPixmap const picture = pixmap();
+        if (isEnabled() || testAttribute(Qt::WA_ForceDisabled) || picture.isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        QRect const area = contentsRect();
+        QSize const size = picture.deviceIndependentSize().toSize();
+        painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), size, area), picture);
+    }
+};
+
 QLabel* make_layer_row_eliding_label(QString const& text, QWidget* parent)
 {
     return new LayerRowElidingLabel(text, parent);
@@ -349,7 +373,7 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         row_layout->addSpacing(18);
     }
 
-    auto* content = new QLabel(main_row);
+    auto* content = new LayerThumbnailLabel(main_row);
     content->setObjectName(QStringLiteral("layerContentThumbnail"));
     content->setFixedSize(30, 30);
     content->setPixmap(callbacks.content_thumbnail ? callbacks.content_thumbnail(layer) : render_layer_thumbnail(layer));
@@ -381,7 +405,7 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         });
         row_layout->addWidget(link, 0, Qt::AlignVCenter);
 
-        auto* mask = new QLabel(main_row);
+        auto* mask = new LayerThumbnailLabel(main_row);
         mask->setObjectName(QStringLiteral("layerMaskThumbnail"));
         mask->setFixedSize(30, 30);
         mask->setPixmap(callbacks.mask_thumbnail ? callbacks.mask_thumbnail(layer)

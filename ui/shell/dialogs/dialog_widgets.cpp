@@ -258,6 +258,38 @@ void keep_dialog_title_in_view(QDialog& dialog)
     dialog.installEventFilter(new DialogTitleRoom(dialog));
 }
 
+namespace {
+
+class SmallDialogHold : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog != nullptr && event->type() == QEvent::Show && dialog->layout() != nullptr) {
+            // Room left for the window frame around it.
+            constexpr int frame_room = 80;
+            QScreen const* screen = dialog->screen();
+            QSize const area = screen != nullptr ? screen->availableGeometry().size() : QSize();
+            QSize const needed = dialog->layout()->totalSizeHint();
+            if (needed.width() + frame_room <= area.width() && needed.height() + frame_room <= area.height()) {
+                dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+                dialog->layout()->activate();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void hold_small_dialog_at_its_size(QDialog& dialog)
+{
+    dialog.installEventFilter(new SmallDialogHold(&dialog));
+}
+
 void keep_every_dialog_title_in_view()
 {
     constexpr char installed_property[] = "velmor.everyDialogTitleRoom";

@@ -40,6 +40,13 @@ QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString
 inline constexpr int dialog_slider_working_length = 240;
 void give_slider_working_length(QSlider* slider);
 
+// Holds a small dialog of fields at the size its controls take, as it
+// shows: a window manager gives a window of one size no resize handle (a
+// bar along its bottom edge), and more room would only add empty space. A
+// dialog that does not fit its screen whole is left free to shrink and
+// scroll.
+void hold_small_dialog_at_its_size(QDialog& dialog);
+
 // Keeps the dialog at least as wide as its title needs beside the icon and
 // buttons a window frame puts in the title bar, so the window manager shows
 // the title whole; a new title (a language switch) is measured again. The

@@ -52,6 +52,7 @@ std::optional<int> request_integer_input(QWidget* parent, QString const& object_
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    hold_small_dialog_at_its_size(dialog);
     keep_dialog_title_in_view(dialog);
     // Typing replaces the number at once.
     QTimer::singleShot(0, spin, [spin] {

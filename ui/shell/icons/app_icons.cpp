@@ -225,4 +225,14 @@ QIcon canvas_anchor_icon(CanvasAnchor anchor)
     return QIcon(pixmap);
 }
 
+QIcon picture_icon(QPixmap const& picture)
+{
+    QIcon icon;
+    for (QIcon::Mode const mode : {QIcon::Normal, QIcon::Selected, QIcon::Active}) {
+        icon.addPixmap(picture, mode, QIcon::Off);
+        icon.addPixmap(picture, mode, QIcon::On);
+    }
+    return icon;
+}
+
 } // namespace velmor::ui

@@ -25,6 +25,11 @@ QString icon_resource_name(QString const& code);
 // it), otherwise a 32 x 32 glyph drawn in the colour.
 QIcon simple_icon(QString const& code, QColor const& color);
 
+// A thumbnail as an icon that shows its picture as it is in every state: a
+// list shows a selected row by its frame, never by tinting the picture with
+// the selection colour as the toolkit's selected mode does.
+QIcon picture_icon(QPixmap const& picture);
+
 // Title-bar buttons at 32 x 32: "minimize", "close" and "maximize" (compared
 // case-sensitively); any other name gives a transparent icon.
 QIcon window_chrome_icon(QString const& name);

@@ -165,6 +165,21 @@ TEST_F(VisualFilterGalleryTest, ChoosingFiltersBuildsTheStackAndApplyReturnsIt)
     EXPECT_EQ(app_settings().value("filters/gallery/lastFilterId").toString(), "test.glow");
 }
 
+// The selected look shows its thumbnail as it is: the list frames it
+// instead of tinting the picture with the selection colour.
+TEST_F(VisualFilterGalleryTest, TheSelectedLookShowsItsPictureAsItIs)
+{
+    run_gallery(registry, [&](QDialog& dialog) {
+        browser(dialog)->setCurrentRow(0);
+        QListWidgetItem const* original = browser(dialog)->item(0);
+        ASSERT_TRUE(original->isSelected());
+        QSize const size = browser(dialog)->iconSize();
+        QImage const picture = original->icon().pixmap(size, QIcon::Normal).toImage();
+        EXPECT_EQ(original->icon().pixmap(size, QIcon::Selected).toImage(), picture);
+        EXPECT_EQ(original->icon().pixmap(size, QIcon::Active).toImage(), picture);
+    }, options);
+}
+
 TEST_F(VisualFilterGalleryTest, OriginalEmptiesTheStackEvenWhenAlreadyCurrent)
 {
     auto const record = run_gallery(registry, [&](QDialog& dialog) {
@@ -296,7 +311,8 @@ TEST_F(VisualFilterGalleryTest, TheZoomReadsTheLayersOwnScale)
         ASSERT_TRUE(preview != nullptr && zoom_label != nullptr);
         ASSERT_EQ(preview->image().width(), 640) << "a quarter-size proxy";
         int const fitted = static_cast<int>(std::lround(preview->zoom() * 25));
-        EXPECT_EQ(zoom_label->text(), QStringLiteral("Fit (%1%)").arg(fitted));
+        // The Fit button names the fitted view; the label reads the zoom.
+        EXPECT_EQ(zoom_label->text(), QStringLiteral("%1%").arg(fitted));
         EXPECT_EQ(preview->displayed_rect().width(), std::min(preview->width(), 2 * preview->height()) * 1.0)
             << "the whole picture shows";
         ASSERT_TRUE(test::click_as_user(dialog.findChild<QAbstractButton*>("filterGalleryZoom100")));
@@ -325,7 +341,8 @@ TEST_F(VisualFilterGalleryTest, ItsButtonsWorkWhenClickedInTheDialog)
         ASSERT_TRUE(test::click_as_user(button("filterGalleryZoomOut")));
         EXPECT_EQ(zoom_label->text(), "100%");
         ASSERT_TRUE(test::click_as_user(button("filterGalleryZoomFit")));
-        EXPECT_TRUE(zoom_label->text().startsWith("Fit ("));
+        EXPECT_FALSE(zoom_label->text().contains("Fit"));
+        EXPECT_TRUE(zoom_label->text().endsWith("%"));
 
         auto* amount = dialog.findChild<QSpinBox*>("filterAmountSpin");
         ASSERT_NE(amount, nullptr);

@@ -12,16 +12,20 @@
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/settings/app_settings.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +43,7 @@ struct SectionsWindow {
     std::unique_ptr<MainWindow> window;
     std::string name;
 
-    SectionsWindow(char const* language, QRect const& left_at, bool adjustment_layer)
+    SectionsWindow(char const* language, QRect const& left_at, bool adjustment_layer, int more_layers = 0)
     {
         name = std::string(language) + " " + std::to_string(left_at.width()) + "x" + std::to_string(left_at.height())
             + "+" + std::to_string(left_at.left()) + "+" + std::to_string(left_at.top());
@@ -59,6 +63,15 @@ struct SectionsWindow {
             Document& document = *window->active_canvas()->document();
             document.add_layer(std::move(levels));
             document.set_active_layer(2);
+            window->refresh_layer_list();
+            window->refresh_layer_controls();
+        }
+        if (more_layers > 0) {
+            Document& document = *window->active_canvas()->document();
+            for (int i = 0; i < more_layers; ++i) {
+                document.add_layer(Layer(document.allocate_layer_id(), "Layer " + std::to_string(i + 2),
+                    PixelBuffer(600, 400, PixelFormat::rgba8())));
+            }
             window->refresh_layer_list();
             window->refresh_layer_controls();
         }
@@ -174,6 +187,16 @@ struct SectionsWindow {
         expect_whole(kept, "History docked again");
     }
 
+    // How many whole rows the Layers list shows.
+    int layer_rows_shown() const
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("layerList"));
+        if (list == nullptr || list->count() == 0 || !list->isVisible()) {
+            return 0;
+        }
+        return list->viewport()->height() / list->visualItemRect(list->item(0)).height();
+    }
+
     // Opens or closes a section by the arrow of its title, as a person does.
     void set_open(char const* key, bool open) const
     {
@@ -232,6 +255,221 @@ TEST(DockColumnOnScreen, EverySectionOpenedFitsTheWindowItsPersonGaveIt)
         }
     }
     LocalizationManager::instance().set_language(QStringLiteral("en"), false);
+    test::clear_test_settings();
+}
+
+// A maximized window's place under a window manager, whose title bar takes
+// the screen's top.
+QRect below_a_title_bar(QRect const& area)
+{
+    return area.adjusted(0, 21, 0, 0);
+}
+
+// Every order of opening History, Properties and Info on the screens people
+// use: where the column can hold every open section's floor (its controls
+// and a row, Info's whole text), the column folds none of the sections the
+// person opened, and Layers keeps at least a row. On the smallest screen
+// Layers stands beside each of them, with three rows beside History.
+TEST(DockColumnOnScreen, NoSectionFoldsWhileTheFloorsOfTheOpenSectionsFit)
+{
+    struct Screen {
+        QSize size;
+        int open_together; // how many of the three sections stay open beside Layers
+    };
+    Screen const screens[] = {{{1366, 768}, 3}, {{1024, 768}, 3}, {{800, 600}, 1}};
+    for (Screen const& screen : screens) {
+        if (!test::test_screen_turn(screen.size) || !test::run_on_test_screen(screen.size)) {
+            continue;
+        }
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        test::JapaneseTranslationFolder const translations;
+        ASSERT_TRUE(translations.ready());
+        std::vector<std::string> order = {"history", "info", "properties"};
+        int turn = 0;
+        do {
+            // Seven layers, as a person's document has; every other order in
+            // Japanese, whose labels are wider.
+            SectionsWindow const shown(turn++ % 2 == 0 ? "en" : "ja", below_a_title_bar(area), false, 5);
+            QRect const kept = shown.window->geometry();
+            std::string opened_now;
+            std::vector<std::string> opened;
+            for (std::string const& key : order) {
+                if (static_cast<int>(opened.size()) == screen.open_together) {
+                    shown.set_open(opened.front().c_str(), false);
+                    opened.erase(opened.begin());
+                }
+                shown.set_open(key.c_str(), true);
+                opened.push_back(key);
+                opened_now += " " + key;
+                shown.expect_whole(kept, "opened" + opened_now);
+                EXPECT_TRUE(shown.is_open("layers")) << shown.name << " opened" << opened_now << ": Layers folded";
+                for (std::string const& other : opened) {
+                    EXPECT_TRUE(shown.is_open(other.c_str()))
+                        << shown.name << " opened" << opened_now << ": " << other << " folded";
+                }
+                EXPECT_GE(shown.layer_rows_shown(), key == "history" && opened.size() == 1 ? 3 : 1)
+                    << shown.name << " opened" << opened_now;
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
+    test::clear_test_settings();
+}
+
+// On the smallest screen, beside History, the Layers controls give way: the
+// action row folds into a menu whose entries do what the buttons do, and
+// the controls stand as built again in a window tall enough for them.
+TEST(DockColumnOnScreen, TheLayersControlsGiveWayOnASmallScreenAndStandAgainWithRoom)
+{
+    if (!test::run_on_test_screen({800, 600})) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    SectionsWindow const shown("en", area, false, 5);
+    auto* menu_button = shown.window->findChild<QToolButton*>(QStringLiteral("layerActionsMenuButton"));
+    auto* new_layer = shown.window->findChild<QWidget*>(QStringLiteral("layerNewButton"));
+    ASSERT_NE(menu_button, nullptr);
+    shown.set_open("history", true);
+    ASSERT_TRUE(menu_button->isVisible());
+    EXPECT_FALSE(new_layer->isVisible());
+    EXPECT_FALSE(shown.window->findChild<QWidget*>(QStringLiteral("layerOpacitySlider"))->isVisible());
+    EXPECT_TRUE(shown.window->findChild<QWidget*>(QStringLiteral("layerOpacitySpin"))->isVisible());
+    EXPECT_GE(shown.layer_rows_shown(), 3);
+    std::size_t const layers = shown.window->active_canvas()->document()->layers().size();
+    menu_button->menu()->popup(menu_button->mapToGlobal(QPoint()));
+    test::settle_events();
+    auto* entry = menu_button->menu()->findChild<QAction*>(QStringLiteral("layerNewButtonMenuAction"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "New Layer");
+    entry->trigger();
+    menu_button->menu()->hide();
+    test::settle_events();
+    EXPECT_EQ(shown.window->active_canvas()->document()->layers().size(), layers + 1);
+    // Alone, Layers still cannot show three rows with its controls as built;
+    // in a taller window it can.
+    shown.set_open("history", false);
+    EXPECT_TRUE(menu_button->isVisible());
+    shown.window->resize(shown.window->width(), 900);
+    test::settle_events();
+    EXPECT_FALSE(menu_button->isVisible());
+    EXPECT_TRUE(new_layer->isVisible());
+    EXPECT_TRUE(shown.window->findChild<QWidget*>(QStringLiteral("layerOpacitySlider"))->isVisible());
+    shown.expect_whole(shown.window->geometry(), "made taller");
+    test::clear_test_settings();
+}
+
+// Properties shows whole lines at every height the column gives it and
+// wherever it is scrolled to, in both languages: the view ends (and, but at
+// its end, starts) on a line of each text it shows.
+TEST(DockColumnOnScreen, PropertiesNeverShowsHalfALine)
+{
+    if (!test::run_on_test_screen({1024, 768})) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    test::JapaneseTranslationFolder const translations;
+    ASSERT_TRUE(translations.ready());
+    for (char const* language : {"en", "ja"}) {
+        SectionsWindow const shown(language, area, true);
+        auto* scroll = shown.window->findChild<QScrollArea*>(QStringLiteral("propertiesScrollArea"));
+        for (char const* key : {"properties", "history", "info"}) {
+            shown.set_open(key, true);
+            QScrollBar* bar = scroll->verticalScrollBar();
+            for (int wheel = 0; wheel <= 12; ++wheel) {
+                QRect const view(QPoint(0, bar->value()), scroll->viewport()->size());
+                for (QLabel const* text : scroll->widget()->findChildren<QLabel*>()) {
+                    QRect const box(text->mapTo(scroll->widget(), QPoint()), text->size());
+                    if (!text->isVisible() || !box.intersects(view)) {
+                        continue;
+                    }
+                    int const pitch = text->fontMetrics().lineSpacing();
+                    // A framed label without an indent of its own starts its
+                    // text half an "x" below its margin (QLabel::indent).
+                    int const indent = text->indent() >= 0 ? text->indent()
+                        : text->frameWidth() > 0      ? text->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                      : 0;
+                    int const lines_top = box.top() + text->contentsRect().top() + text->margin() + indent;
+                    std::string const where = shown.name + " " + key + " opened, scrolled to "
+                        + std::to_string(bar->value()) + ": " + text->objectName().toStdString();
+                    if (box.bottom() > view.bottom()) {
+                        EXPECT_EQ((view.bottom() + 1 - lines_top) % pitch, 0) << where << " is cut at the bottom";
+                    }
+                    if (box.top() < view.top() && bar->value() < bar->maximum()) {
+                        EXPECT_EQ((view.top() - lines_top) % pitch, 0) << where << " is cut at the top";
+                    }
+                }
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                test::settle_events();
+            }
+            bar->setValue(0);
+        }
+    }
+    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
+    test::clear_test_settings();
+}
+
+// Where the floors do not fit, the section opened longest ago folds, one at
+// a time; and it opens again by itself once the window is tall enough again,
+// as the person left it open.
+TEST(DockColumnOnScreen, TheColumnFoldsTheEarliestOneAtATimeAndOpensItAgainWhenThereIsRoom)
+{
+    if (!test::run_on_test_screen({1024, 768})) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    SectionsWindow const shown("en", area, false, 5);
+    QRect const tall = shown.window->geometry();
+    for (char const* key : {"history", "properties", "info"}) {
+        shown.set_open(key, true);
+    }
+    ASSERT_TRUE(shown.is_open("layers")) << "the floors fit";
+    shown.window->resize(tall.width(), tall.height() - 150);
+    test::settle_events();
+    QRect const shorter = shown.window->geometry();
+    shown.expect_whole(shorter, "made shorter");
+    EXPECT_FALSE(shown.is_open("layers")) << "Layers was opened first";
+    EXPECT_TRUE(shown.is_open("history")) << "one section folds at a time";
+    EXPECT_TRUE(shown.is_open("properties"));
+    EXPECT_TRUE(shown.is_open("info"));
+    shown.window->setGeometry(tall);
+    test::settle_events();
+    shown.expect_whole(tall, "made tall again");
+    EXPECT_TRUE(shown.is_open("layers")) << "the column folded Layers, so it opens it again";
+    // A section the person folds stays folded.
+    shown.set_open("history", false);
+    shown.window->resize(tall.width(), tall.height() - 150);
+    test::settle_events();
+    shown.window->setGeometry(tall);
+    test::settle_events();
+    EXPECT_FALSE(shown.is_open("history"));
+    test::clear_test_settings();
+}
+
+// At the least height the window lets a person give it, at the widths of the
+// issue's screens, no section lies over another and the Layers buttons are
+// whole: the least height is one the column can hold.
+TEST(DockColumnOnScreen, TheWindowsLeastHeightKeepsEverySectionApart)
+{
+    QSize const screens[] = {{1024, 768}, {800, 600}};
+    for (QSize const screen : screens) {
+        if (!test::test_screen_turn(screen) || !test::run_on_test_screen(screen)) {
+            continue;
+        }
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        for (int const width : {screen.width() * 5 / 6, screen.width() / 2 + 100}) {
+            SectionsWindow const shown("en", area, false, 5);
+            for (char const* key : {"history", "properties"}) {
+                shown.set_open(key, true);
+            }
+            // Made as short as it goes, as a person drags its edge: twice, as
+            // the sections folding may lower the least height again.
+            for (int round = 0; round < 2; ++round) {
+                shown.window->resize(std::max(width, shown.window->minimumWidth()), shown.window->minimumHeight());
+                test::settle_events();
+            }
+            shown.expect_whole(shown.window->geometry(), "at its least height " + std::to_string(width) + " wide");
+        }
+    }
     test::clear_test_settings();
 }
 

@@ -1,5 +1,10 @@
 #include "ui/main_window/main_window.h"
 
+#include "core/model/document.h"
+#include "tests/support/qt_test_application.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/panels/layers/layer_list_widget.h"
+
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/shown_window_suite.h"
 
@@ -15,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -85,6 +92,71 @@ TEST_F(Docks, CollapsingPinsTheHeightToTheTitleAndExpandingRestoresIt)
     EXPECT_EQ(properties->maximumHeight(), 230);
     EXPECT_EQ(properties->minimumHeight(), 0) << "no minimum of its own";
     collapse_button("properties")->click();
+}
+
+// An undo or redo rebuilds the Layers list: the active layer the list
+// showed stays in view.
+TEST_F(Docks, UndoAndRedoKeepTheActiveLayerInView)
+{
+    window->reset_document(300, 200, Qt::white, "Many layers", 72);
+    Document& document = *window->active_canvas()->document();
+    for (int i = 0; i < 16; ++i) {
+        document.add_layer(Layer(document.allocate_layer_id(), "Layer " + std::to_string(i + 2),
+            PixelBuffer(300, 200, PixelFormat::rgba8())));
+    }
+    std::uint64_t const middle = document.layers()[8].id();
+    document.set_active_layer(middle);
+    window->refresh_layer_list();
+    window->refresh_layer_controls();
+    window->reveal_layer_in_layer_list(middle);
+    test::settle_events();
+    LayerListWidget* list = window->layer_list();
+    auto const document_active_id = [] {
+        return window->active_canvas()->document()->active_layer_id().value_or(0);
+    };
+    auto const active_in_view = [list, middle] {
+        QListWidgetItem* item = list->item_for_layer_id(middle);
+        return item != nullptr && list->viewport()->rect().contains(list->visualItemRect(item));
+    };
+    ASSERT_TRUE(active_in_view());
+    std::function<void()> const edits[] = {
+        [] {
+            window->set_active_layer_opacity(40);
+            window->finish_pending_layer_opacity_edit();
+        },
+        [] { window->duplicate_active_layer(); },
+        [] { window->delete_active_layer(); },
+    };
+    int turn = 0;
+    for (auto const& edit : edits) {
+        edit();
+        test::settle_events();
+        for (bool const undo : {true, false, true}) {
+            if (undo) {
+                window->undo();
+            } else {
+                window->redo();
+            }
+            test::settle_events();
+            std::uint64_t const active = document_active_id();
+            QListWidgetItem* item = list->item_for_layer_id(active);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(item)))
+                << "edit " << turn << (undo ? " undone" : " redone");
+        }
+        ++turn;
+    }
+}
+
+// A History row holds one label: it is one line of text high.
+TEST_F(Docks, HistoryRowsAreOneLineHigh)
+{
+    window->reset_document(64, 64, Qt::white, "History rows", 72);
+    QListWidget* history = window->history_list();
+    ASSERT_GT(history->count(), 0);
+    int const line = history->fontMetrics().height();
+    EXPECT_LE(history->visualItemRect(history->item(0)).height(), line + 8);
+    EXPECT_GE(history->visualItemRect(history->item(0)).height(), line);
 }
 
 TEST_F(Docks, TheHandleDragWidensTheColumn)

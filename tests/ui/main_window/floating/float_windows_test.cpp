@@ -64,6 +64,23 @@ protected:
         });
     }
     static QWidget* highlight() { return window->findChild<QWidget*>(QStringLiteral("floatDockHighlight")); }
+    // At least `count` documents open, each in a tab.
+    static void open_documents(int count)
+    {
+        while (window->document_tabs()->count() < count) {
+            window->reset_document(64, 48, Qt::white, "New document", 72);
+        }
+    }
+    // The tabs' pages from first to last.
+    static QList<QWidget*> tab_pages()
+    {
+        QTabWidget const* tabs = window->document_tabs();
+        QList<QWidget*> in_order;
+        for (int index = 0; index < tabs->count(); ++index) {
+            in_order << tabs->widget(index);
+        }
+        return in_order;
+    }
 
     static inline MainWindow* window = nullptr;
 };
@@ -103,24 +120,45 @@ TEST_F(FloatWindows, FloatingMovesTheCanvasIntoItsOwnWindowAndDockingBringsItBac
 
 TEST_F(FloatWindows, FloatAllThenConsolidateAllKeepsTheTabsInTheirOrder)
 {
-    while (window->document_tabs()->count() < 3) {
-        window->reset_document(64, 48, Qt::white, "New document", 72);
-    }
+    open_documents(3);
     QTabWidget* tabs = window->document_tabs();
-    auto pages = [tabs] {
-        QList<QWidget*> in_order;
-        for (int index = 0; index < tabs->count(); ++index) {
-            in_order << tabs->widget(index);
-        }
-        return in_order;
-    };
     // An order of the user's own, not the order the documents were opened in.
     tabs->tabBar()->moveTab(0, tabs->count() - 1);
-    QList<QWidget*> const before = pages();
+    QList<QWidget*> const before = tab_pages();
     window->float_all_documents();
     ASSERT_EQ(tabs->count(), 0);
     window->consolidate_all_to_tabs();
-    EXPECT_EQ(pages(), before);
+    EXPECT_EQ(tab_pages(), before);
+}
+
+// Tabs floated one by one, at different times, then the rest all at once:
+// Consolidate All to Tabs brings every tab back to its place.
+TEST_F(FloatWindows, ConsolidateAllRestoresTheOrderOfTabsFloatedOneByOne)
+{
+    open_documents(5);
+    QTabWidget* tabs = window->document_tabs();
+    QList<QWidget*> const before = tab_pages();
+    // The tab at `index` made current (its change reported, so it becomes
+    // the active document) and floated.
+    auto float_tab = [tabs](int index) {
+        tabs->setCurrentIndex((index + 1) % tabs->count());
+        tabs->setCurrentIndex(index);
+        window->float_active_document();
+    };
+    // The fourth tab, then the one that took its place, then the first.
+    for (int index : {3, 3, 0}) {
+        float_tab(index);
+    }
+    ASSERT_EQ(tabs->count(), 2);
+    window->float_all_documents();
+    ASSERT_EQ(tabs->count(), 0);
+    window->consolidate_all_to_tabs();
+    EXPECT_EQ(tab_pages(), before);
+
+    float_tab(3);
+    float_tab(3);
+    window->consolidate_all_to_tabs();
+    EXPECT_EQ(tab_pages(), before) << "two tabs floated from the same place";
 }
 
 TEST_F(FloatWindows, EachFurtherFloatSitsOneStepFurtherIn)

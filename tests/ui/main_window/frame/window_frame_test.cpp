@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace velmor;
@@ -197,6 +199,25 @@ TEST_F(WindowFrame, TheGuideDialogsAddWhatTheyAreGiven)
     });
     window->new_guide_dialog();
     EXPECT_EQ(window->document().guides(), (std::vector<Guide>{{GuideOrientation::horizontal, 400}}));
+
+    // With the rulers in centimetres the position is asked in centimetres:
+    // 1 cm at 72 ppi is 72 / 2.54 pixels.
+    window->set_ruler_unit_preference(MeasurementUnit::Centimeters);
+    QString suffix;
+    QTimer::singleShot(0, [&suffix] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* position = dialog->findChild<QDoubleSpinBox*>("newGuidePositionSpin");
+        suffix = position->suffix();
+        position->setValue(1.0);
+        dialog->accept();
+    });
+    window->new_guide_dialog();
+    window->set_ruler_unit_preference(MeasurementUnit::Pixels);
+    EXPECT_EQ(suffix, " cm");
+    std::vector<Guide> const in_centimetres{
+        {GuideOrientation::horizontal, 400}, {GuideOrientation::vertical, static_cast<int>(std::lround(72.0 / 2.54 * 32))}};
+    EXPECT_EQ(window->document().guides(), in_centimetres);
 
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

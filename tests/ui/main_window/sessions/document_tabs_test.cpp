@@ -116,6 +116,35 @@ TEST_F(DocumentTabs, TheCloseButtonAsksForAModifiedDocumentAndClosesItsTab)
     EXPECT_EQ(window->session().title, "B");
 }
 
+// Closing a modified document in the background asks about it with that
+// document brought forward, so the person sees what the question is about.
+TEST_F(DocumentTabs, TheSaveQuestionBringsItsDocumentForward)
+{
+    window->document_tabs()->setCurrentIndex(0);
+    window->push_undo_snapshot("Fill");
+    window->document_tabs()->setCurrentIndex(2);
+    ASSERT_EQ(window->session().title, "C");
+    QString shown_when_asked;
+    QTimer::singleShot(0, [&shown_when_asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains("A")) << box->text().toStdString();
+        shown_when_asked = window->session().title;
+        box->button(QMessageBox::Cancel)->click();
+    });
+    ASSERT_TRUE(test::click_as_user(bar()->tabButton(0, QTabBar::RightSide)));
+    EXPECT_EQ(shown_when_asked, "A");
+    EXPECT_EQ(tab_texts().first(), "A*");
+    // Closed without saving, so the next test starts from unmodified tabs.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    ASSERT_TRUE(test::click_as_user(bar()->tabButton(0, QTabBar::RightSide)));
+    EXPECT_EQ(tab_texts(), (QStringList{"B", "C"}));
+}
+
 TEST_F(DocumentTabs, TheContextMenuClosesTheOthersLeavingTheChosenTabActive)
 {
     EXPECT_TRUE(choose_from_tab_menu(1, "documentTabCloseOthersAction"));

@@ -153,6 +153,21 @@ TEST_F(ChannelPanelTest, BuildsTheWidgetTreeAndItsButtons)
     }
 }
 
+// A selected row is shown by its frame: its thumbnail keeps the channel's
+// own grey, not the selection colour's tint.
+TEST_F(ChannelPanelTest, ASelectedRowShowsItsThumbnailAsItIs)
+{
+    panel->set_document_available(true);
+    panel->set_rows(standard_rows(), row(ChannelPanel::Alpha, 11));
+    int const alpha = index_of(ChannelPanel::Alpha, 11);
+    ASSERT_GE(alpha, 0);
+    ASSERT_TRUE(list->item(alpha)->isSelected());
+    for (QIcon::Mode const mode : {QIcon::Normal, QIcon::Selected, QIcon::Active}) {
+        QImage const shown = list->item(alpha)->icon().pixmap(QSize(42, 30), mode).toImage();
+        EXPECT_EQ(shown.pixelColor(21, 15), QColor(Qt::gray)) << mode;
+    }
+}
+
 TEST_F(ChannelPanelTest, RowsCarryKindIdCheckBoxesAndDragFlagsByKind)
 {
     panel->set_document_available(true);

@@ -211,3 +211,32 @@ TEST(LayerListRows, ANarrowRowHidesItsBadgesBeforeItCutsTheNameShort)
         }
     }
 }
+
+// With the whole list disabled (a filter's dialog holds the document), the
+// thumbnails show their pictures as they are; only a hidden layer's is
+// greyed.
+TEST(LayerListRows, ADisabledListShowsItsThumbnailsAsTheyAre)
+{
+    ShownLayerList shown;
+    auto red_layer = [](std::uint64_t id, std::string name) {
+        PixelBuffer pixels(4, 4, PixelFormat::rgba8());
+        for (std::size_t at = 0; at < pixels.data().size(); at += 4) {
+            pixels.data()[at] = 255;
+            pixels.data()[at + 3] = 255;
+        }
+        return Layer(id, std::move(name), std::move(pixels));
+    };
+    shown.document.add_layer(red_layer(1, "Shown"));
+    Layer hidden = red_layer(2, "Hidden");
+    hidden.set_visible(false);
+    shown.document.add_layer(std::move(hidden));
+    shown.rebuild();
+    shown.list->setEnabled(false);
+    QCoreApplication::processEvents();
+    auto centre_of = [&shown](std::uint64_t id) {
+        QWidget* thumbnail = shown.child(id, "layerContentThumbnail");
+        return thumbnail->grab().toImage().pixelColor(thumbnail->width() / 2, thumbnail->height() / 2);
+    };
+    EXPECT_EQ(centre_of(1), QColor(Qt::red));
+    EXPECT_NE(centre_of(2), QColor(Qt::red));
+}

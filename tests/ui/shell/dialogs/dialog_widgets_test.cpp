@@ -2,6 +2,7 @@
 
 #include "tests/support/qt_test_application.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSlider>
@@ -32,6 +33,31 @@ TEST(DialogWidgets, CompactSymbolButtons)
         EXPECT_TRUE(button.property("compactSymbolButton").toBool());
     }
     configure_compact_symbol_button(nullptr);
+}
+
+// A small dialog of fields shows at one size (the window manager then draws
+// no resize handle along its bottom); one taller than its screen stays free
+// to shrink and scroll.
+TEST(DialogWidgets, ASmallDialogIsHeldAtItsSize)
+{
+    velmor::test::test_application();
+    struct Case {
+        int rows;
+        bool held;
+    };
+    for (Case const c : {Case{1, true}, Case{200, false}}) {
+        QDialog dialog;
+        auto* form = new QFormLayout(&dialog);
+        for (int row = 0; row < c.rows; ++row) {
+            form->addRow(QStringLiteral("Field %1").arg(row), new QSpinBox(&dialog));
+        }
+        hold_small_dialog_at_its_size(dialog);
+        dialog.show();
+        EXPECT_EQ(dialog.minimumSize() == dialog.maximumSize(), c.held) << c.rows << " rows";
+        if (c.held) {
+            EXPECT_EQ(dialog.size(), dialog.layout()->totalSizeHint());
+        }
+    }
 }
 
 TEST(DialogWidgets, SliderAndSpinBoxStayInStep)

@@ -144,8 +144,14 @@ void LayerCommands::refresh_layer_list()
         inputs.edit_target = canvas() != nullptr ? static_cast<int>(canvas()->layer_edit_target()) : 0;
     }
     inputs.callbacks = layer_row_callbacks();
+    // A list that showed its active layer keeps showing the active one, also
+    // when an undo, a redo or a deletion rebuilds it around another row.
+    QListWidgetItem const* shown = list->currentItem();
+    bool const active_was_shown = shown != nullptr && list->viewport()->rect().intersects(list->visualItemRect(shown));
     int const current_row = rebuild_layer_list_rows(list, inputs);
-    (void)current_row;
+    if (active_was_shown && current_row >= 0 && list->item(current_row) != nullptr) {
+        list->scrollToItem(list->item(current_row), QAbstractItemView::EnsureVisible);
+    }
     state.list_refreshing = false;
     if (canvas() != nullptr) {
         canvas()->set_selected_layer_ids(selected_layer_ids());
