@@ -86,4 +86,32 @@ PrintPlacement calculate_print_placement(
     return placement;
 }
 
+PaperOverlap placement_on_paper(PrintPlacement const& placement, QPageLayout const& given_layout)
+{
+    QRectF const paper = print_layout_or_default(given_layout).fullRect(QPageLayout::Point);
+    QRectF const picture(placement.x, placement.y, placement.width, placement.height);
+    // A hundredth of a point is far below a printer dot: rounding in the
+    // placement never counts as a picture off the paper.
+    constexpr double slack = 0.01;
+    if (picture.width() <= 0 || picture.height() <= 0 || picture.right() <= paper.left() + slack
+        || picture.left() >= paper.right() - slack || picture.bottom() <= paper.top() + slack
+        || picture.top() >= paper.bottom() - slack) {
+        return PaperOverlap::none;
+    }
+    bool const inside = picture.left() >= paper.left() - slack && picture.top() >= paper.top() - slack
+        && picture.right() <= paper.right() + slack && picture.bottom() <= paper.bottom() + slack;
+    return inside ? PaperOverlap::whole : PaperOverlap::partly;
+}
+
+bool margins_fit_paper(QPageLayout const& layout)
+{
+    if (!layout.isValid()) {
+        return true; // the default layout takes its place
+    }
+    QRectF const paper = layout.fullRect(QPageLayout::Point);
+    QMarginsF const margins = layout.margins(QPageLayout::Point);
+    return margins.left() >= 0 && margins.right() >= 0 && margins.top() >= 0 && margins.bottom() >= 0
+        && margins.left() + margins.right() < paper.width() && margins.top() + margins.bottom() < paper.height();
+}
+
 } // namespace velmor::ui

@@ -60,4 +60,17 @@ double usable_print_resolution(double pixels_per_inch);
 PrintPlacement calculate_print_placement(
     Document const& document, PrintSettings const& settings, QPageLayout const& layout);
 
+// How much of a placed picture lands on the paper: a picture beyond the
+// paper's edges prints only where it overlaps it.
+enum class PaperOverlap {
+    whole,
+    partly,
+    none,
+};
+PaperOverlap placement_on_paper(PrintPlacement const& placement, QPageLayout const& layout);
+
+// Whether the layout's margins leave a printable area on its paper; margins
+// that meet or cross each other leave none.
+bool margins_fit_paper(QPageLayout const& layout);
+
 } // namespace velmor::ui

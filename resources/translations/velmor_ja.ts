@@ -10659,6 +10659,22 @@ Y: %2
         <translation>ページ設定...</translation>
     </message>
     <message>
+        <source>Page Setup</source>
+        <translation>ページ設定</translation>
+    </message>
+    <message>
+        <source>The margins are larger than the paper and leave no room to print on. The page setup was not changed.</source>
+        <translation>余白が用紙より大きいため、プリントできる範囲が残りません。ページ設定は変更されませんでした。</translation>
+    </message>
+    <message>
+        <source>The picture lies wholly off the paper, so nothing of it will print.</source>
+        <translation>画像が用紙の外にあるため、何もプリントされません。</translation>
+    </message>
+    <message>
+        <source>Part of the picture lies off the paper and will not print.</source>
+        <translation>画像の一部が用紙からはみ出しており、その部分はプリントされません。</translation>
+    </message>
+    <message>
         <source>Position and Size</source>
         <translation>位置とサイズ</translation>
     </message>

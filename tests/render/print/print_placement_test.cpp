@@ -155,4 +155,49 @@ TEST(PrintPlacement, AnInvalidLayoutActsAsTheDefault)
     EXPECT_NEAR(wide.y, 72, 1e-6);
 }
 
+// A picture touching the paper's edge is on it; one crossing an edge is
+// partly off; one beyond an edge, or with nothing to show, is off it.
+TEST(PrintPlacement, TellsHowMuchOfThePictureLiesOnThePaper)
+{
+    struct Case {
+        double x, y, width, height;
+        PaperOverlap expected;
+    };
+    for (Case const& c : {Case{36, 36, 72, 36, PaperOverlap::whole}, Case{0, 0, 595, 842, PaperOverlap::whole},
+             Case{560, 100, 72, 36, PaperOverlap::partly}, Case{-10, 100, 72, 36, PaperOverlap::partly},
+             Case{100, 830, 72, 36, PaperOverlap::partly}, Case{-50, -50, 700, 950, PaperOverlap::partly},
+             Case{595, 100, 72, 36, PaperOverlap::none}, Case{-72, 100, 72, 36, PaperOverlap::none},
+             Case{100, -36, 72, 36, PaperOverlap::none}, Case{100, 900, 72, 36, PaperOverlap::none},
+             Case{100, 100, 0, 36, PaperOverlap::none}}) {
+        PrintPlacement placement;
+        placement.x = c.x;
+        placement.y = c.y;
+        placement.width = c.width;
+        placement.height = c.height;
+        EXPECT_EQ(placement_on_paper(placement, default_print_page_layout()), c.expected)
+            << c.x << ", " << c.y << " (" << c.width << " x " << c.height << ")";
+    }
+}
+
+TEST(PrintPlacement, MarginsFitThePaperOnlyWhileTheyLeaveAPrintableArea)
+{
+    struct Case {
+        QMarginsF inches;
+        bool fits;
+    };
+    // A4 is 8.26 x 11.69 in (595 x 842 pt).
+    for (Case const& c : {Case{{0.5, 0.5, 0.5, 0.5}, true}, Case{{0, 0, 0, 0}, true}, Case{{4, 0.5, 4, 0.5}, true},
+             Case{{4.2, 0.5, 4.2, 0.5}, false}, Case{{8.3, 0, 0, 0}, false}, Case{{0.5, 6, 0.5, 6}, false},
+             Case{{0.5, 11.7, 0.5, 0}, false}}) {
+        QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch,
+            QMarginsF(0, 0, 0, 0));
+        layout.setMode(QPageLayout::FullPageMode);
+        layout.setMargins(c.inches);
+        EXPECT_EQ(margins_fit_paper(layout), c.fits) << c.inches.left() << " " << c.inches.top() << " "
+                                                      << c.inches.right() << " " << c.inches.bottom();
+    }
+    EXPECT_TRUE(margins_fit_paper(QPageLayout())) << "an invalid layout stands for the default";
+}
+
 } // namespace
+

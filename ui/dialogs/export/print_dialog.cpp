@@ -57,6 +57,7 @@ struct PrintDialogControls {
     QLabel* image_size = nullptr;
     QLabel* resolution = nullptr;
     QComboBox* units = nullptr;
+    QLabel* paper_notice = nullptr;
     QCheckBox* crop_marks = nullptr;
     QPushButton* print = nullptr;
     QPushButton* pdf = nullptr;
@@ -127,6 +128,13 @@ void refresh_print_dialog(PrintDialogState& state)
     actual.scale_percent = 100;
     PrintPlacement const natural = calculate_print_placement(*state.document, actual, state.layout);
     c.image_size->setText(format_print_size(natural.width_inches, natural.height_inches, unit));
+    PaperOverlap const overlap = placement_on_paper(placement, state.layout);
+    c.paper_notice->setText(overlap == PaperOverlap::none
+            ? PrintDialogText::tr("The picture lies wholly off the paper, so nothing of it will print.")
+            : overlap == PaperOverlap::partly
+            ? PrintDialogText::tr("Part of the picture lies off the paper and will not print.")
+            : QString());
+    c.paper_notice->setVisible(overlap != PaperOverlap::whole);
     c.preview->update();
 }
 
@@ -406,7 +414,16 @@ bool run_print_dialog(QWidget* parent, Document const& document, std::optional<Q
     top->setSpacing(14);
     PrintDialogControls& c = state.controls;
     c.preview = new PrintPreviewPane(&dialog);
-    top->addWidget(c.preview, 1);
+    // The preview's own word for a picture it shows off the paper.
+    c.paper_notice = new QLabel(&dialog);
+    c.paper_notice->setObjectName(QStringLiteral("printPaperNoticeLabel"));
+    c.paper_notice->setWordWrap(true);
+    c.paper_notice->setVisible(false);
+    auto* preview_column = new QVBoxLayout;
+    preview_column->setContentsMargins(0, 0, 0, 0);
+    preview_column->addWidget(c.preview, 1);
+    preview_column->addWidget(c.paper_notice, 0);
+    top->addLayout(preview_column, 1);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

@@ -2,8 +2,10 @@
 
 #include "render/print/print_page.h"
 #include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -45,7 +47,22 @@ bool exec_page_setup_dialog(QPrinter& printer, QWidget* opener, QString const& o
         dialog.winId();
         dialog.windowHandle()->setTransientParent(over->windowHandle());
     }
-    return exec_dialog(dialog) == QDialog::Accepted;
+    QPageLayout const before = printer.pageLayout();
+    if (exec_dialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    if (!margins_fit_paper(printer.pageLayout())) {
+        // Margins that meet leave no printable area: the picture would be
+        // placed off the paper. The page stays as it was.
+        printer.setPageLayout(before);
+        show_warning_message(over, QCoreApplication::translate("velmor::ui::PrintDialog", "Page Setup"),
+            QCoreApplication::translate("velmor::ui::PrintDialog",
+                "The margins are larger than the paper and leave no room to print on. The page setup was not "
+                "changed."),
+            QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("pageMarginsRefusedMessageBox"));
+        return false;
+    }
+    return true;
 }
 
 QString print_pdf_initial_path()

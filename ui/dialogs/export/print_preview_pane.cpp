@@ -70,6 +70,8 @@ void PrintPreviewPane::paintEvent(QPaintEvent*)
     painter.save();
     painter.translate(corner);
     painter.scale(factor, factor);
+    // Only the paper prints: what the placement puts beyond it is not shown.
+    painter.setClipRect(QRectF(QPointF(0, 0), page));
     paint_print_page(painter, layout, *settings_, placement, page_image(placement));
     paint_print_margin_guide(painter, layout);
     painter.restore();

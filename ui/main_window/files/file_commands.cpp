@@ -3,7 +3,9 @@
 
 #include "ui/main_window/files/file_commands.h"
 
+#include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/export/print_dialogs.h"
+#include "ui/main_window/sessions/document_session.h"
 #include "ui/main_window/window_services.h"
 
 #include <QWidget>
@@ -27,6 +29,17 @@ void FileCommands::finish_pending_edits_before_output()
 {
     services_.finish_active_text_editor();
     hooks_.finish_pending_layer_edits();
+    // An open transform lives only on the canvas: the output would lack it
+    // while the canvas went on showing it through every question the output
+    // asks. It ends as a tool switch ends it, so the canvas shows the
+    // document that is written.
+    CanvasWidget* canvas = services_.has_active_document() ? services_.session().canvas : nullptr;
+    if (canvas != nullptr && canvas->free_transform_active()) {
+        canvas->finish_free_transform();
+    }
+    if (canvas != nullptr && canvas->warp_transform_active()) {
+        canvas->finish_warp_transform();
+    }
 }
 
 } // namespace velmor::ui

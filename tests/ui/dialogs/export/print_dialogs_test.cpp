@@ -504,4 +504,96 @@ TEST_F(PrintDialogs, PdfStartsAsVelmorPrintInTheDocumentsFolder)
     EXPECT_EQ(QFileInfo(path).absolutePath(), documents.isEmpty() ? QDir::homePath() : documents);
 }
 
+// The offsets can put the picture anywhere; the dialog says when any of it
+// lies off the paper, and says nothing while it is all on it.
+TEST_F(PrintDialogs, SaysWhenTheOffsetsPutThePictureOffThePaper)
+{
+    // One inch by half an inch on A4 (8.27 x 11.69 in) with half-inch
+    // margins: an offset of (x, y) puts its corner at (x + 0.5, y + 0.5) in.
+    struct Case {
+        bool centred;
+        double x;
+        double y;
+        char const* notice; // empty: none shown
+    };
+    char const* const partly = "Part of the picture lies off the paper and will not print.";
+    char const* const wholly = "The picture lies wholly off the paper, so nothing of it will print.";
+    Case const cases[] = {
+        {true, 0, 0, ""},
+        {false, 0, 0, ""},
+        {false, 6.7, 10.6, ""},     // reaches within 0.07 in of the right and 0.09 in of the bottom edge
+        {false, 7.4, 0, partly},    // over the right edge
+        {false, 0, -0.9, partly},   // over the top edge
+        {false, 9, 0, wholly},      // beyond the right edge
+        {false, -1.6, 3, wholly},   // beyond the left edge
+        {false, 2, 12, wholly},     // below the paper
+    };
+    Document const document = print_dialog_document(72, 36, 72, 72);
+    for (Case const& c : cases) {
+        drive_print_dialog(document, std::nullopt, nullptr, [&](QDialog& dialog) {
+            print_child<QCheckBox>(dialog, "printCenterCheck")->setChecked(c.centred);
+            print_child<QDoubleSpinBox>(dialog, "printOffsetXSpin")->setValue(c.x);
+            print_child<QDoubleSpinBox>(dialog, "printOffsetYSpin")->setValue(c.y);
+            QLabel* notice = print_child<QLabel>(dialog, "printPaperNoticeLabel");
+            ASSERT_NE(notice, nullptr);
+            std::string const where = "offset " + std::to_string(c.x) + ", " + std::to_string(c.y);
+            EXPECT_EQ(notice->isVisibleTo(&dialog), *c.notice != '\0') << where;
+            if (*c.notice != '\0') {
+                EXPECT_EQ(notice->text(), QString::fromUtf8(c.notice)) << where;
+            }
+            // Only the paper prints, so the preview shows nothing beyond it.
+            auto* pane = dialog.findChild<PrintPreviewPane*>(QStringLiteral("printPreviewPane"));
+            ASSERT_NE(pane, nullptr);
+            QImage const shown = pane->grab().toImage();
+            QSizeF const paper = default_print_page_layout().fullRect(QPageLayout::Point).size();
+            double const factor = std::min((shown.width() - 32.0) / paper.width(), (shown.height() - 32.0) / paper.height());
+            QRectF const sheet(16 + (shown.width() - 32.0 - paper.width() * factor) / 2,
+                16 + (shown.height() - 32.0 - paper.height() * factor) / 2, paper.width() * factor,
+                paper.height() * factor);
+            int beyond = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    bool const outside = x < sheet.left() - 2 || x > sheet.right() + 2 || y < sheet.top() - 2
+                        || y > sheet.bottom() + 2;
+                    beyond += outside && shown.pixelColor(x, y) != QColor(36, 36, 36) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(beyond, 0) << where << ": the preview draws beyond the paper";
+        });
+    }
+}
+
+// Margins that together are wider than the paper leave nothing to print on:
+// Page Setup refuses them with a sentence and keeps the page it had.
+TEST_F(PrintDialogs, PageSetupRefusesMarginsWiderThanThePaper)
+{
+    QPageLayout layout = default_print_page_layout();
+    bool refused = false;
+    QTimer::singleShot(0, [&refused] {
+        auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        auto* left = setup->findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
+        auto* right = setup->findChild<QDoubleSpinBox*>(QStringLiteral("rightMargin"));
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        left->setValue(left->maximum());
+        right->setValue(right->maximum());
+        QTimer::singleShot(0, [&refused] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "the margins were taken without a word";
+            EXPECT_EQ(box->objectName(), QStringLiteral("pageMarginsRefusedMessageBox"));
+            EXPECT_EQ(box->text(),
+                QStringLiteral("The margins are larger than the paper and leave no room to print on. The page setup "
+                               "was not changed."));
+            refused = true;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        setup->accept();
+    });
+    run_page_setup_dialog(nullptr, &layout);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(layout.isEquivalentTo(default_print_page_layout()));
+    EXPECT_TRUE(margins_fit_paper(layout));
+}
+
 } // namespace
