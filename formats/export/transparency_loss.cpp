@@ -1,5 +1,7 @@
 #include "formats/export/transparency_loss.h"
 
+#include "core/palette/palette_entries.h"
+#include "core/palette/palette_lut.h"
 #include "core/pixels/layer_alpha.h"
 
 #include "formats/registry/format_registry.h"
@@ -33,6 +35,33 @@ bool marks_transparent_entry(Document const& document)
     return indexed && indexed->transparent_index >= 0 && std::size_t(indexed->transparent_index) < 256;
 }
 
+bool marks_only_clear_or_opaque(std::string const& extension)
+{
+    return extension == "gif" || extension == "lbm" || extension == "iff" || extension == "bbm";
+}
+
+// Whether the window shows some pixel of the flattened picture neither clear
+// nor opaque: in palette mode those of translucent entries, else any.
+bool shows_half_transparency(Document const& document, PixelBuffer const& rgba)
+{
+    bool const palette_mode = document.palette_editing() && !document.palette_editing()->colors.empty();
+    PaletteLut lut;
+    if (palette_mode) {
+        build_palette_editing_lut(lut, document);
+        if (lut.translucent_entries.empty()) {
+            return false;
+        }
+    }
+    auto const bytes = rgba.data();
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        std::uint8_t const a = bytes[i + 3];
+        if (a != 0 && a != 255 && (!palette_mode || lut.holds_translucent(bytes[i], bytes[i + 1], bytes[i + 2], a))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TransparencyLoss flat_save_transparency_loss(
@@ -49,9 +78,13 @@ TransparencyLoss flat_save_transparency_loss(
         && (e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm")) {
         loss = TransparencyLoss::full_palette;
     }
-    if (loss == TransparencyLoss::none || document.width() < 1 || document.height() < 1
-        || picture_is_surely_opaque(document)) {
+    if (document.width() < 1 || document.height() < 1 || picture_is_surely_opaque(document)) {
         return TransparencyLoss::none;
+    }
+    if (loss == TransparencyLoss::none) {
+        return marks_only_clear_or_opaque(e) && shows_half_transparency(document, flatten_document_rgba8(document))
+            ? TransparencyLoss::partial_alpha
+            : TransparencyLoss::none;
     }
     std::uint8_t const cut = palette_mode ? editing->alpha_threshold : 255;
     return rgba8_has_alpha_below(flatten_document_rgba8(document), cut) ? loss : TransparencyLoss::none;

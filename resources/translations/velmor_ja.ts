@@ -9936,8 +9936,12 @@ Y: %2
         <translation>パレットが 256 色すべてを使っているため、このファイル形式では透明部分を示す色が残っていません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
     </message>
     <message>
-        <source>This file format cannot store transparency. Transparent areas will be saved opaque. Continue saving?</source>
-        <translation>このファイル形式は透明部分を保存できません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
+        <source>This file format cannot store transparency. Transparent areas will be laid over white. Continue saving?</source>
+        <translation>このファイル形式は透明部分を保存できません。透明な部分は白の上に合成して保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>This file format stores pixels only fully transparent or fully opaque. Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?</source>
+        <translation>このファイル形式はピクセルを完全な透明か完全な不透明でしか保存できません。半透明のピクセルは完全な透明か完全な不透明で保存されます。保存を続けますか？</translation>
     </message>
     <message>
         <source>Transparency Will Be Lost</source>

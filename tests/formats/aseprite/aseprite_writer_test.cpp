@@ -1,5 +1,6 @@
 #include "formats/aseprite/aseprite_document_io.h"
 #include "formats/aseprite/aseprite_losses.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_layers.h"
 #include "core/palette/palette_lut.h"
 #include "tests/formats/format_test_support.h"
@@ -310,20 +311,22 @@ void collect_layers(std::vector<Layer> const& layers, std::vector<Layer const*>&
 }
 
 // A sprite with a translucent palette entry (entry 72, alpha 83, used by 78
-// pixels of "Layer 1") opens on its palette and keeps every pixel through
-// a save in palette mode: cel by cel, nothing changes.
+// pixels of "Layer 1") opens on its palette and keeps every pixel, index
+// and entry alpha through a save in palette mode: cel by cel, nothing changes.
 TEST(AsepriteWriter, AnIndexedSpriteKeepsEveryPixelOnItsPalette)
 {
     Document opened = aseprite::DocumentIo::read_file(test::fixtures_dir() / "images/aseprite/indexed.aseprite", nullptr);
     ASSERT_TRUE(opened.indexed_palette());
     PaletteLut lut;
-    lut.build(opened.indexed_palette()->colors);
+    lut.build(opened.indexed_palette()->colors, palette_entry_alphas(*opened.indexed_palette()));
     EXPECT_TRUE(layers_are_palette_clean(opened.layers(), lut));
     opened.palette_editing() = PaletteEditing{opened.indexed_palette()->colors, 128, 1};
     std::vector<std::uint8_t> const file = aseprite::DocumentIo::write(opened);
     EXPECT_EQ(file[28], opened.indexed_palette()->transparent_index);
     Document const back = aseprite::DocumentIo::read(file, nullptr);
     EXPECT_EQ(back.indexed_palette()->colors, opened.indexed_palette()->colors);
+    EXPECT_EQ(palette_entry_alphas(*back.indexed_palette()), palette_entry_alphas(*opened.indexed_palette()));
+    EXPECT_EQ(opened.indexed_palette()->alphas.at(72), 83);
     std::vector<Layer const*> before;
     std::vector<Layer const*> after;
     collect_layers(opened.layers(), before);
@@ -342,16 +345,15 @@ TEST(AsepriteWriter, AnIndexedSpriteKeepsEveryPixelOnItsPalette)
                 std::uint8_t const* p = a.pixel(x, y);
                 std::uint8_t const* q = b.pixel(x, y);
                 differing += p[3] == q[3] && (p[3] == 0 || std::equal(p, p + 3, q)) ? 0 : 1;
-                EXPECT_TRUE(p[3] == 0 || p[3] == 255) << before[i]->name();
-                translucent_entry_pixels += before[i]->name() == "Layer 1" && p[3] == 255
+                translucent_entry_pixels += before[i]->name() == "Layer 1" && p[3] == 83
                     && RgbColor{p[0], p[1], p[2]} == opened.indexed_palette()->colors[72];
             }
         }
         EXPECT_EQ(differing, 0u) << before[i]->name();
     }
     EXPECT_GE(translucent_entry_pixels, 78u);
-    // Entries are written opaque.
-    EXPECT_EQ(file[144 + 26 + 72 * 6 + 5], 255);
+    // Each entry is written with its own alpha.
+    EXPECT_EQ(file[144 + 26 + 72 * 6 + 5], 83);
 }
 
 // A layer mask goes into the cel's alpha; what the file cannot keep at all

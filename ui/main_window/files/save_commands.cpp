@@ -191,7 +191,10 @@ bool FileCommands::confirm_transparency_loss_for_save(
     QString const text = loss == TransparencyLoss::full_palette
         ? WindowTexts::tr("The palette uses all 256 colors, so this file format has no color left to mark "
                           "transparency. Transparent areas will be saved opaque. Continue saving?")
-        : WindowTexts::tr("This file format cannot store transparency. Transparent areas will be saved opaque. "
+        : loss == TransparencyLoss::partial_alpha
+        ? WindowTexts::tr("This file format stores pixels only fully transparent or fully opaque. "
+                          "Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?")
+        : WindowTexts::tr("This file format cannot store transparency. Transparent areas will be laid over white. "
                           "Continue saving?");
     return answered_save(services_.dialog_parent(), WindowTexts::tr("Transparency Will Be Lost"), text,
         QStringLiteral("discardTransparencyMessageBox"));
