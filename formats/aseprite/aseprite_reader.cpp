@@ -1,5 +1,6 @@
 #include "formats/aseprite/aseprite_blend_modes.h"
 #include "formats/aseprite/aseprite_document_io.h"
+#include "formats/aseprite/aseprite_losses.h"
 #include "formats/shared/file_io.h"
 
 #include <zlib.h>
@@ -428,7 +429,10 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
         document.indexed_palette() = IndexedPalette{palette, 8, marked, entry_alphas, std::move(planes)};
     }
     // A save that keeps one frame names what it leaves out.
-    document.metadata().values["aseprite.frames"] = std::to_string(frames);
+    document.metadata().values[opened_frames_key] = std::to_string(frames);
+    // The format stores no resolution; other programs show a sprite at 72 ppi.
+    document.print_settings().horizontal_resolution = aseprite_resolution;
+    document.print_settings().vertical_resolution = aseprite_resolution;
 
     if (warnings != nullptr) {
         if (frames > 1) {

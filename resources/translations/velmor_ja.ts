@@ -6232,6 +6232,22 @@ The open document keeps them. Continue saving without them?</source>
         <translation>グループのマスク</translation>
     </message>
     <message>
+        <source>layer masks (applied: what they hide is removed)</source>
+        <translation>レイヤーマスク (適用され、隠れていた部分は削除されます)</translation>
+    </message>
+    <message>
+        <source>editable text (written as pixels)</source>
+        <translation>編集可能なテキスト (ピクセルとして書き出されます)</translation>
+    </message>
+    <message>
+        <source>the resolution (%1 ppi; the file will read as 72 ppi)</source>
+        <translation>解像度 (%1 ppi。ファイルは 72 ppi として読み込まれます)</translation>
+    </message>
+    <message>
+        <source>frames 2 to %1 of the animation (only the first frame was opened)</source>
+        <translation>アニメーションのフレーム 2 から %1 (開いたのは最初のフレームだけです)</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>保存</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "formats/aseprite/aseprite_document_io.h"
 #include "formats/aseprite/aseprite_losses.h"
+#include "core/model/layer_metadata_flags.h"
 #include "core/palette/palette_entries.h"
 #include "core/palette/palette_layers.h"
 #include "core/palette/palette_lut.h"
@@ -377,7 +378,8 @@ TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
     mask.pixels.pixel(1, 0)[0] = 128;
     mask.default_color = 255;
     document.layers().back().set_mask(mask);
-    EXPECT_TRUE(aseprite::losses_of(document).empty());
+    using aseprite::Loss;
+    EXPECT_EQ(aseprite::losses_of(document), (std::vector<Loss>{Loss::applied_masks, Loss::resolution}));
     Document const back = aseprite::DocumentIo::read(aseprite::DocumentIo::write(document), nullptr);
     PixelBuffer const& p = back.layers()[0].pixels();
     EXPECT_EQ(p.pixel(0, 0)[3], 255); // outside the mask: its default colour
@@ -389,8 +391,21 @@ TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
     layered.layers().back().set_clipped(true);
     layered.layers().back().set_lock_flags(1);
     layered.add_layer(Layer(layered.allocate_layer_id(), "Levels", LayerKind::adjustment));
+    layered.print_settings().horizontal_resolution = aseprite::aseprite_resolution;
+    layered.print_settings().vertical_resolution = aseprite::aseprite_resolution;
     EXPECT_EQ(aseprite::losses_of(layered),
-        (std::vector<aseprite::Loss>{aseprite::Loss::adjustment_layers, aseprite::Loss::clipping, aseprite::Loss::locks}));
+        (std::vector<Loss>{Loss::adjustment_layers, Loss::clipping, Loss::locks, Loss::applied_masks}));
+
+    // A sprite opened from a file of four frames names the three it did not
+    // open; it reads at 72 ppi, so its resolution is no loss until changed.
+    Document sprite = aseprite::DocumentIo::read_file(test::fixtures_dir() / "images/aseprite/indexed.aseprite", nullptr);
+    EXPECT_EQ(aseprite::opened_frame_count(sprite), 4);
+    EXPECT_EQ(aseprite::losses_of(sprite), (std::vector<Loss>{Loss::other_frames}));
+    sprite.print_settings().horizontal_resolution = 300.0;
+    Layer text(sprite.allocate_layer_id(), "Title", PixelBuffer(1, 1, PixelFormat::rgba8()));
+    text.metadata()[layer_text_key] = "{}";
+    sprite.add_layer(std::move(text));
+    EXPECT_EQ(aseprite::losses_of(sprite), (std::vector<Loss>{Loss::text_as_pixels, Loss::resolution, Loss::other_frames}));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ bool is_aseprite_extension(QString const& extension)
     return extension == QLatin1String("aseprite") || extension == QLatin1String("ase");
 }
 
-QString aseprite_loss_text(aseprite::Loss loss)
+QString aseprite_loss_text(aseprite::Loss loss, Document const& document)
 {
     switch (loss) {
     case aseprite::Loss::adjustment_layers:
@@ -57,6 +57,16 @@ QString aseprite_loss_text(aseprite::Loss loss)
         return WindowTexts::tr("layer locks");
     case aseprite::Loss::group_masks:
         return WindowTexts::tr("masks on groups");
+    case aseprite::Loss::applied_masks:
+        return WindowTexts::tr("layer masks (applied: what they hide is removed)");
+    case aseprite::Loss::text_as_pixels:
+        return WindowTexts::tr("editable text (written as pixels)");
+    case aseprite::Loss::resolution:
+        return WindowTexts::tr("the resolution (%1 ppi; the file will read as 72 ppi)")
+            .arg(QString::number(document.print_settings().horizontal_resolution));
+    case aseprite::Loss::other_frames:
+        return WindowTexts::tr("frames 2 to %1 of the animation (only the first frame was opened)")
+            .arg(aseprite::opened_frame_count(document));
     }
     return {};
 }
@@ -71,7 +81,7 @@ bool confirm_aseprite_losses(QWidget* parent, Document const& document)
     }
     QString list;
     for (aseprite::Loss const loss : losses) {
-        list += QStringLiteral("\n\u2022 ") + aseprite_loss_text(loss);
+        list += QStringLiteral("\n\u2022 ") + aseprite_loss_text(loss, document);
     }
     return answered_save(parent, WindowTexts::tr("Layer Features Will Be Discarded"),
         WindowTexts::tr("Aseprite files cannot store these parts of the document:\n%1\n\nThe open document keeps "
@@ -283,6 +293,11 @@ bool FileCommands::save_document_to_path(
             target->save_options_path = path;
             target->save_options_extension = extension;
             persist_image_save_defaults(in_force);
+        }
+        if (is_aseprite_extension(extension)) {
+            // The frames the document never held are gone from the file
+            // now: there is nothing left to warn about.
+            target->document.metadata().values.erase(aseprite::opened_frames_key);
         }
         hooks_.set_session_saved(*target);
         if (aseprite_losses) {
