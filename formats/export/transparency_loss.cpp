@@ -6,6 +6,7 @@
 
 #include "formats/registry/format_registry.h"
 #include "render/flatten/flatten_rgba8.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <string>
 
@@ -70,15 +71,22 @@ TransparencyLoss flat_save_transparency_loss(
     std::string const e = normalize_extension(format, false);
     auto const& editing = document.palette_editing();
     bool const palette_mode = editing && !editing->colors.empty();
+    bool const palette_writer = e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm";
     TransparencyLoss loss = TransparencyLoss::none;
     if (e == "jpg" || e == "jpeg" || e == "pcx" || e == "ppm" || e == "pgm" || e == "pbm"
         || (e == "bmp" && options.bmp_encoding != bmp::Encoding::rgba32)) {
         loss = TransparencyLoss::format;
-    } else if (palette_mode && editing->colors.size() >= 256 && !marks_transparent_entry(document)
-        && (e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm")) {
+    } else if (palette_mode && editing->colors.size() >= 256 && !marks_transparent_entry(document) && palette_writer) {
         loss = TransparencyLoss::full_palette;
     }
-    if (document.width() < 1 || document.height() < 1 || picture_is_surely_opaque(document)) {
+    if (document.width() < 1 || document.height() < 1) {
+        return TransparencyLoss::none;
+    }
+    if (loss == TransparencyLoss::none && palette_writer && palette_mode && editing->colors.size() >= 256
+        && indexed_flatten_for_palette_mode(document).lost_colors) {
+        return TransparencyLoss::full_palette_colors;
+    }
+    if (picture_is_surely_opaque(document)) {
         return TransparencyLoss::none;
     }
     if (loss == TransparencyLoss::none) {

@@ -20,6 +20,10 @@ enum class TransparencyLoss {
     // The format marks pixels only clear or opaque (GIF, ILBM): pixels the
     // window shows half transparent become one or the other.
     partial_alpha,
+    // The palette fills all 256 indices and opaque pixels show the colour
+    // of its transparent (or a translucent) entry: no index is left to
+    // write them opaque, so they take the nearest opaque colour.
+    full_palette_colors,
 };
 
 // What a flat save of the document to this format (any case, with or without

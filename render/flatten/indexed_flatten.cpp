@@ -100,6 +100,7 @@ IndexedImage map_pixels(Document const& document, PixelBuffer const& rgba, std::
     image.palette = choice.colors();
     image.alphas = choice.alphas();
     image.transparent_index = choice.transparent_index();
+    image.lost_colors = choice.lost_colors();
     return image;
 }
 

@@ -19,6 +19,10 @@ struct IndexedImage {
     std::int32_t transparent_index = -1;
     // One alpha per palette entry (the transparent entry's is 0).
     std::vector<std::uint8_t> alphas;
+    // Some opaque pixel shows a colour only a clear or translucent entry
+    // holds, and the full palette had no room for an opaque one: it was
+    // written in the nearest opaque colour.
+    bool lost_colors = false;
     std::vector<std::uint8_t> indices; // width x height, rows top first
 };
 

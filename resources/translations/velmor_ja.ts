@@ -9956,6 +9956,10 @@ Y: %2
         <translation>このファイル形式は透明部分を保存できません。透明な部分は白の上に合成して保存されます。保存を続けますか？</translation>
     </message>
     <message>
+        <source>The palette uses all 256 colors, so opaque pixels in the color of its transparent entry have no index of their own. They will be saved in the nearest other color. Continue saving?</source>
+        <translation>パレットが 256 色すべてを使っているため、透明エントリーの色で塗られた不透明なピクセルには専用のインデックスがありません。それらは最も近い別の色で保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
         <source>This file format stores pixels only fully transparent or fully opaque. Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?</source>
         <translation>このファイル形式はピクセルを完全な透明か完全な不透明でしか保存できません。半透明のピクセルは完全な透明か完全な不透明で保存されます。保存を続けますか？</translation>
     </message>

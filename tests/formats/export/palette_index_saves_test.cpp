@@ -287,6 +287,24 @@ TEST(PaletteIndexSaves, FormatsWithoutHalfTransparencyNameIt)
     EXPECT_EQ(flat_save_transparency_loss(soft, "gif", {}), TransparencyLoss::partial_alpha);
 }
 
+// With all 256 entries used, an opaque pixel in the transparent entry's
+// colour has no index to be written opaque with: the save says so first.
+TEST(PaletteIndexSaves, AFullPaletteNamesOpaquePaintItCannotKeep)
+{
+    for (std::size_t const size : {std::size_t(255), std::size_t(256)}) {
+        Table table{"full", {{{0, 0, 0}, 0}}, 0};
+        for (std::size_t i = 1; i < size; ++i) {
+            table.entries.push_back({RgbColor{std::uint8_t(i), std::uint8_t(255 - i), 7}, 255});
+        }
+        Document document = opened_document(table);
+        document.layers().front().pixels().pixel(0, 0)[3] = 255; // black paint on the transparent entry
+        TransparencyLoss const expected = size == 256 ? TransparencyLoss::full_palette_colors : TransparencyLoss::none;
+        for (std::string const extension : {"png", "gif", "tga", "lbm"}) {
+            EXPECT_EQ(flat_save_transparency_loss(document, extension, {}), expected) << extension << ", " << size;
+        }
+    }
+}
+
 // A PCX holds no transparency: its transparent areas are laid over white,
 // as JPEG and BMP lay them, so black paint on them stays visible.
 TEST(PaletteIndexSaves, PcxLaysTransparencyOverWhite)

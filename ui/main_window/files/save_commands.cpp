@@ -201,6 +201,9 @@ bool FileCommands::confirm_transparency_loss_for_save(
     QString const text = loss == TransparencyLoss::full_palette
         ? WindowTexts::tr("The palette uses all 256 colors, so this file format has no color left to mark "
                           "transparency. Transparent areas will be saved opaque. Continue saving?")
+        : loss == TransparencyLoss::full_palette_colors
+        ? WindowTexts::tr("The palette uses all 256 colors, so opaque pixels in the color of its transparent entry "
+                          "have no index of their own. They will be saved in the nearest other color. Continue saving?")
         : loss == TransparencyLoss::partial_alpha
         ? WindowTexts::tr("This file format stores pixels only fully transparent or fully opaque. "
                           "Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?")
