@@ -78,6 +78,7 @@ void map_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDithe
     std::uint64_t const* const member_cells = lut.member_cells.data();
     PaletteKeySet const& members = lut.exact_keys;
     unsigned char const threshold = alpha_threshold;
+    bool const translucent_entries = !lut.translucent_entries.empty();
     // Every index a cube cell can hold, resolved once: an index past the
     // palette's end takes its first colour.
     std::array<RgbColor, 256> by_index{};
@@ -88,7 +89,7 @@ void map_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDithe
         int first_changed = INT_MAX;
         int last_changed = -1;
         for (int x = 0; x < width; ++x, p += channels) {
-            if (channels >= 4 && lut.holds_translucent(p[0], p[1], p[2], p[3]))
+            if (channels >= 4 && translucent_entries && lut.holds_translucent(p[0], p[1], p[2], p[3]))
                 continue;
             if (channels >= 4 && p[3] < threshold) {
                 // Below the threshold: transparent, keeping its colour.

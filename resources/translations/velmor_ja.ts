@@ -6244,8 +6244,8 @@ The open document keeps them. Continue saving without them?</source>
         <translation>解像度 (%1 ppi。ファイルは 72 ppi として読み込まれます)</translation>
     </message>
     <message>
-        <source>frames 2 to %1 of the animation (only the first frame was opened)</source>
-        <translation>アニメーションのフレーム 2 から %1 (開いたのは最初のフレームだけです)</translation>
+        <source>frames 2 to %1 of the animation (only the first frame was opened: the others are not in the open document either)</source>
+        <translation>アニメーションのフレーム 2 から %1 (開いたのは最初のフレームだけで、ほかのフレームは開いているドキュメントにもありません)</translation>
     </message>
     <message>
         <source>Save</source>

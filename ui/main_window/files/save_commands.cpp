@@ -65,7 +65,8 @@ QString aseprite_loss_text(aseprite::Loss loss, Document const& document)
         return WindowTexts::tr("the resolution (%1 ppi; the file will read as 72 ppi)")
             .arg(QString::number(document.print_settings().horizontal_resolution));
     case aseprite::Loss::other_frames:
-        return WindowTexts::tr("frames 2 to %1 of the animation (only the first frame was opened)")
+        return WindowTexts::tr("frames 2 to %1 of the animation (only the first frame was opened: the others are "
+                               "not in the open document either)")
             .arg(aseprite::opened_frame_count(document));
     }
     return {};
