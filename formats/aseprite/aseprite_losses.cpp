@@ -1,6 +1,7 @@
 #include "formats/aseprite/aseprite_losses.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "formats/aseprite/aseprite_document_io.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,7 @@ namespace velmor::aseprite {
 
 namespace {
 
-constexpr std::size_t loss_count = std::size_t(Loss::other_frames) + 1;
+constexpr std::size_t loss_count = std::size_t(Loss::palette_colors) + 1;
 
 void note_losses(std::vector<Layer> const& layers, std::array<bool, loss_count>& found)
 {
@@ -58,6 +59,9 @@ std::vector<Loss> losses_of(Document const& document)
     found[std::size_t(Loss::resolution)] = std::abs(print.horizontal_resolution - aseprite_resolution) > 0.01
         || std::abs(print.vertical_resolution - aseprite_resolution) > 0.01;
     found[std::size_t(Loss::other_frames)] = opened_frame_count(document) > 1;
+    // Only a full palette can run out of room for an opaque entry.
+    found[std::size_t(Loss::palette_colors)] = document.palette_editing()
+        && document.palette_editing()->colors.size() >= 255 && indexed_save_loses_colors(document);
     std::vector<Loss> losses;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i]) {

@@ -18,6 +18,7 @@ enum class Loss {
     text_as_pixels,    // text layers are written as their pixels
     resolution,        // the format stores none; readers take 72 ppi
     other_frames,      // only the first frame of the sprite the document came from was opened
+    palette_colors,    // opaque paint in a full palette's transparent colour takes the nearest other
 };
 
 // The resolution readers give an Aseprite file.

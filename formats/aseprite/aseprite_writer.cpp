@@ -73,6 +73,20 @@ IndexedMode indexed_mode_for(Document const& document, std::vector<RgbColor> pal
     return mode;
 }
 
+// An indexed file in palette mode while the palette leaves an index for
+// transparent pixels; none otherwise (the file is written as RGBA).
+std::optional<IndexedMode> indexed_mode_of(Document const& document)
+{
+    auto const& editing = document.palette_editing();
+    std::int32_t const marked = document.indexed_palette() ? document.indexed_palette()->transparent_index : -1;
+    bool const room_for_transparent =
+        editing && (editing->colors.size() <= 255 || (marked >= 0 && std::size_t(marked) < editing->colors.size()));
+    if (editing && !editing->colors.empty() && editing->colors.size() <= 256 && room_for_transparent) {
+        return indexed_mode_for(document, editing->colors, marked);
+    }
+    return std::nullopt;
+}
+
 // The value of an enabled mask at a canvas point.
 std::uint8_t mask_at(LayerMask const& mask, int x, int y)
 {
@@ -142,6 +156,23 @@ bool fits_i16(std::int64_t value)
 
 } // namespace
 
+bool indexed_save_loses_colors(Document const& document)
+{
+    std::optional<IndexedMode> indexed = indexed_mode_of(document);
+    if (!indexed) {
+        return false;
+    }
+    std::vector<Entry> entries;
+    flatten_tree(document.layers(), 0, entries);
+    for (Entry const& entry : entries) {
+        Layer const& layer = *entry.layer;
+        if (layer.kind() == LayerKind::pixel && layer.pixels().width() >= 1 && layer.pixels().height() >= 1) {
+            cel_pixels(layer, &*indexed);
+        }
+    }
+    return indexed->choice->lost_colors();
+}
+
 std::vector<std::uint8_t> DocumentIo::write(const Document& document)
 {
     if (document.width() < 1 || document.width() > 65535 || document.height() < 1 || document.height() > 65535) {
@@ -174,19 +205,14 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
     }
 
     auto const& editing = document.palette_editing();
-    std::int32_t const marked = document.indexed_palette() ? document.indexed_palette()->transparent_index : -1;
-    std::optional<IndexedMode> indexed;
+    std::optional<IndexedMode> indexed = indexed_mode_of(document);
     std::vector<RgbColor> palette;
     std::vector<std::uint8_t> palette_alphas;
-    bool const room_for_transparent =
-        editing && (editing->colors.size() <= 255 || (marked >= 0 && std::size_t(marked) < editing->colors.size()));
-    if (editing && !editing->colors.empty() && editing->colors.size() <= 256 && room_for_transparent) {
-        indexed = indexed_mode_for(document, editing->colors, marked);
-    } else if (editing && !editing->colors.empty()) {
+    if (!indexed && editing && !editing->colors.empty()) {
         if (editing->colors.size() <= 256) {
             palette = editing->colors;
         }
-    } else if (document.indexed_palette() && document.indexed_palette()->colors.size() <= 256) {
+    } else if (!indexed && document.indexed_palette() && document.indexed_palette()->colors.size() <= 256) {
         palette = document.indexed_palette()->colors;
     }
 

@@ -6248,6 +6248,10 @@ The open document keeps them. Continue saving without them?</source>
         <translation>アニメーションのフレーム 2 から %1 (開いたのは最初のフレームだけで、ほかのフレームは開いているドキュメントにもありません)</translation>
     </message>
     <message>
+        <source>opaque pixels in the color of the full palette&apos;s transparent entry (saved in the nearest other color)</source>
+        <translation>256 色すべてを使ったパレットの透明エントリーの色で塗られた不透明なピクセル (最も近い別の色で保存されます)</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>保存</translation>
     </message>

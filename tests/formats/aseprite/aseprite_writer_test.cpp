@@ -408,5 +408,36 @@ TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
     EXPECT_EQ(aseprite::losses_of(sprite), (std::vector<Loss>{Loss::text_as_pixels, Loss::resolution, Loss::other_frames}));
 }
 
+// Opaque black paint on a palette whose black entry is the transparent one
+// gets an opaque entry of its own; when all 256 are taken the save names it.
+TEST(AsepriteWriter, OpaquePaintInTheTransparentColourStaysOrIsNamed)
+{
+    for (std::size_t const size : {std::size_t(200), std::size_t(256)}) {
+        std::vector<RgbColor> colors{RgbColor{0, 0, 0}};
+        for (std::size_t i = 1; i < size; ++i) {
+            colors.push_back(RgbColor{std::uint8_t(i), 200, 7});
+        }
+        Document document(2, 1, PixelFormat::rgba8());
+        PixelBuffer pixels(2, 1, PixelFormat::rgba8());
+        pixels.pixel(0, 0)[3] = 255; // opaque black
+        document.add_pixel_layer("Paint", pixels);
+        document.print_settings().horizontal_resolution = aseprite::aseprite_resolution;
+        document.print_settings().vertical_resolution = aseprite::aseprite_resolution;
+        document.indexed_palette() = IndexedPalette{colors, 8, 0};
+        document.palette_editing() = PaletteEditing{colors, 128, 1};
+        bool const full = size == 256;
+        EXPECT_EQ(aseprite::losses_of(document), full ? std::vector<aseprite::Loss>{aseprite::Loss::palette_colors}
+                                                      : std::vector<aseprite::Loss>{})
+            << size;
+        if (!full) {
+            Document const back = aseprite::DocumentIo::read(aseprite::DocumentIo::write(document), nullptr);
+            std::uint8_t const* p = back.layers().front().pixels().pixel(0, 0);
+            EXPECT_EQ(p[3], 255);
+            EXPECT_EQ((RgbColor{p[0], p[1], p[2]}), (RgbColor{0, 0, 0}));
+            EXPECT_EQ(back.layers().front().pixels().pixel(1, 0)[3], 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace velmor

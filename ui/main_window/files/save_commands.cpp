@@ -68,6 +68,9 @@ QString aseprite_loss_text(aseprite::Loss loss, Document const& document)
         return WindowTexts::tr("frames 2 to %1 of the animation (only the first frame was opened: the others are "
                                "not in the open document either)")
             .arg(aseprite::opened_frame_count(document));
+    case aseprite::Loss::palette_colors:
+        return WindowTexts::tr("opaque pixels in the color of the full palette's transparent entry (saved in the "
+                               "nearest other color)");
     }
     return {};
 }
