@@ -30,7 +30,9 @@ void note_losses(std::vector<Layer> const& layers, std::array<bool, loss_count>&
             found[std::size_t(Loss::group_masks)] |= masked;
             note_losses(layer.children(), found);
         } else {
-            found[std::size_t(Loss::applied_masks)] |= masked;
+            // A flat file's own alpha kept as a mask goes back into the
+            // cel's alpha whole: nothing of it is lost.
+            found[std::size_t(Loss::applied_masks)] |= masked && !layer_mask_is_document_alpha(layer);
             found[std::size_t(Loss::text_as_pixels)] |= layer_is_text(layer);
         }
     }

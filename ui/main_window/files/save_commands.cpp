@@ -17,7 +17,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -245,11 +247,15 @@ bool FileCommands::save_document_to_path(
             QStringLiteral("discardFillOpacityMessageBox"))) {
         return false;
     }
-    bool const aseprite_losses =
-        is_aseprite_extension(extension) && !aseprite::losses_of(services_.document()).empty();
-    if (aseprite_losses && !confirm_aseprite_losses(services_.dialog_parent(), services_.document())) {
+    std::vector<aseprite::Loss> const aseprite_losses =
+        is_aseprite_extension(extension) ? aseprite::losses_of(services_.document()) : std::vector<aseprite::Loss>{};
+    if (!aseprite_losses.empty() && !confirm_aseprite_losses(services_.dialog_parent(), services_.document())) {
         return false;
     }
+    // Parts of the document the file leaves out; the frames it never held
+    // and the resolution no Aseprite file stores are no such parts.
+    bool const leaves_parts_out = std::any_of(aseprite_losses.begin(), aseprite_losses.end(),
+        [](aseprite::Loss loss) { return loss != aseprite::Loss::other_frames && loss != aseprite::Loss::resolution; });
     // The boxes above ran event loops: the session may have closed meanwhile.
     auto still_active = [&]() -> DocumentSession* {
         DocumentSession* session = hooks_.session_with_id(session_id);
@@ -307,7 +313,7 @@ bool FileCommands::save_document_to_path(
             target->document.metadata().values.erase(aseprite::opened_frames_key);
         }
         hooks_.set_session_saved(*target);
-        if (aseprite_losses) {
+        if (leaves_parts_out) {
             // The file lacks what the person agreed to leave out: closing
             // the document must still ask, or those parts would be lost.
             services_.mark_session_modified(*target);
