@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,12 +49,25 @@ struct DocumentPrintSettings {
     std::uint16_t height_unit = 1;
 };
 
+// The palette index a file gave each pixel of one layer, for the layer's
+// bounds at the time. Shared by document copies: it is never written to.
+struct LayerIndexPlane {
+    Rect bounds;
+    std::shared_ptr<std::vector<std::uint8_t> const> indices; // bounds' width x height, rows top first
+};
+
 struct IndexedPalette {
     std::vector<RgbColor> colors;
     std::uint16_t bits_per_index = 8; // 2, 4 or 8
     // The entry the file marks transparent; it stays in `colors` where the
     // file put it, so every other index keeps its place. -1 when none.
     std::int32_t transparent_index = -1;
+    // Each entry's alpha in palette order, as the file lists it; an entry
+    // past the end is opaque, except the transparent one, which is clear.
+    std::vector<std::uint8_t> alphas;
+    // By layer id: what keeps two entries of one colour apart. Writers trust
+    // an index only where the pixel still shows its entry.
+    std::map<unsigned long long, LayerIndexPlane> layer_indices;
 };
 
 struct PaletteEditing {

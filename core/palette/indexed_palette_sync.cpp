@@ -1,6 +1,7 @@
 #include "core/palette/indexed_palette_sync.h"
 
 #include "core/model/document.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_lut.h"
 
 #include <algorithm>
@@ -21,6 +22,21 @@ void sync_document_indexed_palette(Document& document)
     if (auto const& previous = document.indexed_palette();
         previous && previous->transparent_index >= 0 && std::size_t(previous->transparent_index) < kept) {
         palette.transparent_index = previous->transparent_index;
+    }
+    if (auto const& previous = document.indexed_palette()) {
+        // The same colours keep the depth of the file they came from.
+        if (previous->colors == palette.colors && previous->bits_per_index >= 1 && previous->bits_per_index <= 8) {
+            palette.bits_per_index = previous->bits_per_index;
+        }
+        // An entry's alpha stays while its colour does; the indices files
+        // gave the layers stay, since writers check them against the pixels.
+        palette.alphas.assign(kept, 255);
+        for (std::size_t i = 0; i < kept && i < previous->colors.size(); ++i) {
+            if (previous->colors[i] == palette.colors[i]) {
+                palette.alphas[i] = palette_entry_alpha(*previous, i);
+            }
+        }
+        palette.layer_indices = previous->layer_indices;
     }
     document.indexed_palette() = std::move(palette);
 }

@@ -39,6 +39,7 @@ class PaletteMembership {
 public:
     explicit PaletteMembership(PaletteLut const& lut)
         : bits_(std::size_t{1} << 18, 0)
+        , lut_(lut)
     {
         for (RgbColor const color : lut.colors) {
             std::uint32_t const key = palette_color_key(color);
@@ -50,9 +51,14 @@ public:
         std::uint32_t const key = palette_color_key(RgbColor{pixel[0], pixel[1], pixel[2]});
         return (bits_[key >> 6] >> (key & 63) & 1) != 0;
     }
+    bool holds_translucent(std::uint8_t const* pixel) const
+    {
+        return lut_.holds_translucent(pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
 
 private:
     std::vector<std::uint64_t> bits_;
+    PaletteLut const& lut_;
 };
 
 // Rows of one buffer the clean check reads as one job.
@@ -79,6 +85,9 @@ bool rows_are_clean(CleanCheckBand const& band, PaletteMembership const& members
                     continue;
                 }
                 if (p[3] != 255) {
+                    if (members.holds_translucent(p)) {
+                        continue;
+                    }
                     return false;
                 }
             }

@@ -70,6 +70,11 @@ void PaletteKeySet::insert(std::uint32_t key)
 
 void PaletteLut::build(std::span<RgbColor const> palette)
 {
+    build(palette, {});
+}
+
+void PaletteLut::build(std::span<RgbColor const> palette, std::span<std::uint8_t const> alphas)
+{
     auto const kept = addressable(palette);
     // Copy first: the span may view this lookup's own colours.
     std::vector<RgbColor> new_colors(kept.begin(), kept.end());
@@ -81,6 +86,12 @@ void PaletteLut::build(std::span<RgbColor const> palette)
         exact_keys.insert(palette_color_key(c));
         std::size_t const cell = cube_cell(c.r, c.g, c.b);
         member_cells[cell / 64] |= std::uint64_t{1} << (cell % 64);
+    }
+
+    translucent_entries.clear();
+    for (std::size_t i = 0; i < colors.size() && i < alphas.size(); ++i) {
+        if (alphas[i] != 0 && alphas[i] != 255)
+            translucent_entries.push_back(palette_color_key(colors[i]) << 8 | alphas[i]);
     }
 
     cube.assign(cube_cells, 0);
@@ -98,6 +109,8 @@ void PaletteLut::build(std::span<RgbColor const> palette)
 void snap_pixel_to_palette(unsigned char* pixel, unsigned short channels, PaletteSnapContext const& context)
 {
     if (context.lut == nullptr || channels < 3 || context.lut->colors.empty())
+        return;
+    if (channels >= 4 && context.lut->holds_translucent(pixel[0], pixel[1], pixel[2], pixel[3]))
         return;
     RgbColor const snapped = context.lut->snap(pixel[0], pixel[1], pixel[2]);
     pixel[0] = snapped.r;

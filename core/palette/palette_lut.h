@@ -83,8 +83,27 @@ struct PaletteLut {
     // cell is no member, so most colours skip the key set.
     std::array<std::uint64_t, cube_cells / 64> member_cells{};
 
-    // Rebuilds in place from the first 256 colours of `palette`.
+    // (colour key << 8 | alpha) of each entry whose alpha lies strictly
+    // between clear and opaque: a pixel of exactly that colour and alpha is
+    // that entry's own, so snapping leaves it as it is.
+    std::vector<std::uint32_t> translucent_entries;
+
+    // Rebuilds in place from the first 256 colours of `palette`; every entry opaque.
     void build(std::span<RgbColor const> palette);
+    // The same, with each entry's alpha (entries past the end of `alphas` are opaque).
+    void build(std::span<RgbColor const> palette, std::span<std::uint8_t const> alphas);
+
+    // Whether the pixel is a translucent entry's own colour at its alpha.
+    bool holds_translucent(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) const
+    {
+        if (translucent_entries.empty() || a == 0 || a == 255)
+            return false;
+        std::uint32_t const key = palette_color_key(RgbColor{r, g, b}) << 8 | a;
+        for (std::uint32_t held : translucent_entries)
+            if (held == key)
+                return true;
+        return false;
+    }
 
     bool contains(RgbColor color) const { return exact_keys.contains(palette_color_key(color)); }
     // The cube's index for the colour; 0 when the cube is empty.

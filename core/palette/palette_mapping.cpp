@@ -78,6 +78,7 @@ void map_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDithe
     std::uint64_t const* const member_cells = lut.member_cells.data();
     PaletteKeySet const& members = lut.exact_keys;
     unsigned char const threshold = alpha_threshold;
+    bool const translucent_entries = !lut.translucent_entries.empty();
     // Every index a cube cell can hold, resolved once: an index past the
     // palette's end takes its first colour.
     std::array<RgbColor, 256> by_index{};
@@ -88,6 +89,8 @@ void map_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDithe
         int first_changed = INT_MAX;
         int last_changed = -1;
         for (int x = 0; x < width; ++x, p += channels) {
+            if (channels >= 4 && translucent_entries && lut.holds_translucent(p[0], p[1], p[2], p[3]))
+                continue;
             if (channels >= 4 && p[3] < threshold) {
                 // Below the threshold: transparent, keeping its colour.
                 if (p[3] != 0) {
@@ -160,7 +163,12 @@ private:
     // A pixel under the alpha threshold becomes transparent and keeps its colour.
     bool settle_if_transparent(std::uint8_t* p, int x, int y)
     {
-        if (channels_ < 4 || p[3] >= threshold_)
+        if (channels_ < 4)
+            return false;
+        // A translucent entry's own pixel is already where it belongs.
+        if (lut_.holds_translucent(p[0], p[1], p[2], p[3]))
+            return true;
+        if (p[3] >= threshold_)
             return false;
         if (p[3] != 0) {
             p[3] = 0;
@@ -263,7 +271,7 @@ bool pixels_are_palette_clean(PixelBuffer const& buffer, PaletteLut const& lut)
         std::uint8_t const* p = buffer.row(y).data();
         for (int x = 0; x < buffer.width(); ++x, p += channels) {
             if (channels >= 4) {
-                if (p[3] == 0)
+                if (p[3] == 0 || lut.holds_translucent(p[0], p[1], p[2], p[3]))
                     continue;
                 if (p[3] != 255)
                     return false;

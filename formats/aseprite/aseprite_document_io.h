@@ -17,6 +17,11 @@ bool sniff(std::span<const unsigned char> data);
 // Aseprite sprites: the first frame's layer tree with groups, visibility,
 // opacity and blend modes, one cel per layer. RGBA, greyscale and indexed
 // sprites read; documents write as RGBA, or indexed in palette mode.
+// Whether an indexed save of the document (palette mode) would write some
+// opaque pixel in another colour: it shows the colour of a clear or
+// translucent entry only, and the full palette has no room for an opaque one.
+bool indexed_save_loses_colors(Document const& document);
+
 class DocumentIo {
 public:
     static bool can_read(std::span<const unsigned char> data);

@@ -1,5 +1,6 @@
 #include "formats/aseprite/aseprite_blend_modes.h"
 #include "formats/aseprite/aseprite_document_io.h"
+#include "formats/aseprite/aseprite_losses.h"
 #include "formats/shared/file_io.h"
 
 #include <zlib.h>
@@ -208,9 +209,10 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
 
     std::vector<LayerRecord> layers;
     std::map<std::uint16_t, CelRecord> cels; // the first cel of a layer wins
-    // An entry's own alpha is not kept: an indexed pixel is its entry's
-    // colour, opaque, so that it stays on the palette and a save keeps it.
+    // Each entry keeps its alpha: an indexed pixel is its entry's colour at
+    // the entry's alpha, as the format's own program draws it.
     std::vector<RgbColor> palette;
+    std::vector<std::uint8_t> entry_alphas;
     int tilemap_layers = 0;
     std::size_t chunk_start = 144;
     for (std::uint32_t c = 0; c < chunk_count; ++c) {
@@ -231,15 +233,17 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
             if (entries <= 256 && last < 256 && last >= first) {
                 cursor.skip(8);
                 grow_palette(palette, entries);
+                entry_alphas.resize(palette.size(), 255);
                 for (std::uint32_t i = first; i <= last; ++i) {
                     std::uint16_t const entry_flags = cursor.u16();
                     RgbColor color{cursor.u8(), cursor.u8(), cursor.u8()};
-                    cursor.skip(1);
+                    std::uint8_t const alpha = cursor.u8();
                     if (entry_flags & 1) {
                         cursor.string();
                     }
                     if (i < palette.size()) {
                         palette[i] = color;
+                        entry_alphas[i] = alpha;
                     }
                 }
             }
@@ -315,7 +319,10 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
         throw std::runtime_error("Indexed Aseprite file is missing its palette");
     }
 
+    entry_alphas.resize(palette.size(), 255);
     Document document(width, height, PixelFormat::rgba8());
+    // The cel's index of every pixel, by layer id, while the layers are built.
+    std::map<unsigned long long, LayerIndexPlane> planes;
     std::vector<Node> nodes;
     std::vector<std::size_t> top_level;
     // Open groups by level, levels strictly ascending; a level without an
@@ -349,9 +356,13 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
             int const h = cel ? std::max(1, cel->height) : 1;
             PixelBuffer pixels(w, h, PixelFormat::rgba8());
             pixels.clear(0);
+            std::vector<std::uint8_t> indices;
             if (cel != nullptr) {
                 auto out = pixels.data();
                 bool const background = (record.flags & 8) != 0;
+                if (depth == 8) {
+                    indices.assign(cel->pixels.begin(), cel->pixels.end());
+                }
                 std::size_t const count = static_cast<std::size_t>(cel->width) * cel->height;
                 for (std::size_t i = 0; i < count; ++i) {
                     unsigned char const* p = cel->pixels.data() + i * bytes_per_pixel;
@@ -367,13 +378,18 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
                         o[0] = color.r;
                         o[1] = color.g;
                         o[2] = color.b;
-                        o[3] = 255;
+                        // The background layer draws every index opaque.
+                        o[3] = background ? 255 : entry_alphas[entry];
                     }
                 }
             }
             made.emplace(document.allocate_layer_id(), record.name, std::move(pixels));
             if (cel != nullptr) {
                 made->set_bounds(Rect{cel->x, cel->y, w, h});
+                if (indices.size() == std::size_t(w) * std::size_t(h)) {
+                    planes[made->id()] = LayerIndexPlane{
+                        made->bounds(), std::make_shared<std::vector<std::uint8_t> const>(std::move(indices))};
+                }
                 made->set_opacity(layer_opacity_valid ? record.opacity * static_cast<float>(cel->opacity) / 65025.0f
                                                       : 1.0f);
             } else if (layer_opacity_valid) {
@@ -410,8 +426,13 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
     if (depth == 8 && !palette.empty() && palette.size() <= 256) {
         // The transparent entry stays in the palette where the file put it.
         std::int32_t const marked = transparent_index < palette.size() ? std::int32_t(transparent_index) : -1;
-        document.indexed_palette() = IndexedPalette{palette, 8, marked};
+        document.indexed_palette() = IndexedPalette{palette, 8, marked, entry_alphas, std::move(planes)};
     }
+    // A save that keeps one frame names what it leaves out.
+    document.metadata().values[opened_frames_key] = std::to_string(frames);
+    // The format stores no resolution; other programs show a sprite at 72 ppi.
+    document.print_settings().horizontal_resolution = aseprite_resolution;
+    document.print_settings().vertical_resolution = aseprite_resolution;
 
     if (warnings != nullptr) {
         if (frames > 1) {

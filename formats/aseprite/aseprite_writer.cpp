@@ -1,3 +1,5 @@
+#include "core/palette/palette_entries.h"
+#include "core/palette/palette_index_choice.h"
 #include "core/palette/palette_lut.h"
 #include "formats/aseprite/aseprite_blend_modes.h"
 #include "formats/aseprite/aseprite_document_io.h"
@@ -9,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace velmor::aseprite {
 
@@ -50,36 +52,39 @@ void append_chunk(std::vector<std::uint8_t>& chunks, std::uint16_t type, std::ve
     chunks.insert(chunks.end(), payload.begin(), payload.end());
 }
 
+// The palette an indexed file is written with, growing while cels are
+// chosen; its transparent entry is the one the document marks, else a
+// clear black one appended after the colours.
 struct IndexedMode {
-    std::uint8_t transparent_index = 0;
-    // Opaque pixels map to every entry but the transparent one: `lut`
-    // indexes `place`, which holds the entries' palette indices.
-    PaletteLut lut;
-    std::vector<std::uint8_t> place;
-    std::unordered_map<std::uint32_t, std::uint8_t> exact;
+    std::optional<PaletteIndexChoice> choice;
+    Document const* document = nullptr;
 };
 
-// The palette's own transparent entry when its indexed palette marks one,
-// else a black entry appended after its colours.
-IndexedMode indexed_mode_for(std::vector<RgbColor>& palette, std::int32_t marked)
+IndexedMode indexed_mode_for(Document const& document, std::vector<RgbColor> palette, std::int32_t marked)
 {
+    std::vector<std::uint8_t> alphas = palette_editing_alphas(document);
+    alphas.resize(palette.size(), 255);
+    if (marked < 0 || std::size_t(marked) >= palette.size()) {
+        marked = std::int32_t(palette.size());
+    }
     IndexedMode mode;
-    if (marked >= 0 && std::size_t(marked) < palette.size()) {
-        mode.transparent_index = static_cast<std::uint8_t>(marked);
-    } else {
-        mode.transparent_index = static_cast<std::uint8_t>(palette.size());
-        palette.push_back(RgbColor{});
-    }
-    std::vector<RgbColor> opaque;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        if (i != mode.transparent_index || palette.size() == 1) {
-            opaque.push_back(palette[i]);
-            mode.place.push_back(static_cast<std::uint8_t>(i));
-            mode.exact.try_emplace(palette_color_key(palette[i]), static_cast<std::uint8_t>(i));
-        }
-    }
-    mode.lut.build(opaque);
+    mode.document = &document;
+    mode.choice.emplace(std::move(palette), std::move(alphas), marked, document.palette_editing()->alpha_threshold);
     return mode;
+}
+
+// An indexed file in palette mode while the palette leaves an index for
+// transparent pixels; none otherwise (the file is written as RGBA).
+std::optional<IndexedMode> indexed_mode_of(Document const& document)
+{
+    auto const& editing = document.palette_editing();
+    std::int32_t const marked = document.indexed_palette() ? document.indexed_palette()->transparent_index : -1;
+    bool const room_for_transparent =
+        editing && (editing->colors.size() <= 255 || (marked >= 0 && std::size_t(marked) < editing->colors.size()));
+    if (editing && !editing->colors.empty() && editing->colors.size() <= 256 && room_for_transparent) {
+        return indexed_mode_for(document, editing->colors, marked);
+    }
+    return std::nullopt;
 }
 
 // The value of an enabled mask at a canvas point.
@@ -95,8 +100,9 @@ std::uint8_t mask_at(LayerMask const& mask, int x, int y)
 
 // The layer's pixels as cel bytes. An enabled mask goes into the alpha, so
 // that what it hides stays hidden in the file.
-std::vector<std::uint8_t> cel_pixels(Layer const& layer, IndexedMode const* indexed)
+std::vector<std::uint8_t> cel_pixels(Layer const& layer, IndexedMode* indexed)
 {
+    LayerIndexPlane const* plane = indexed ? layer_index_plane(*indexed->document, layer) : nullptr;
     PixelBuffer const& pixels = layer.pixels();
     LayerMask const* mask = layer.mask() && !layer.mask()->disabled ? &*layer.mask() : nullptr;
     int const channels = pixels.format().channels;
@@ -125,11 +131,8 @@ std::vector<std::uint8_t> cel_pixels(Layer const& layer, IndexedMode const* inde
             o[1] = g;
             o[2] = b;
             o[3] = a;
-        } else if (a < 128) {
-            out[i] = indexed->transparent_index;
         } else {
-            auto const found = indexed->exact.find(palette_color_key(RgbColor{r, g, b}));
-            out[i] = found != indexed->exact.end() ? found->second : indexed->place[indexed->lut.index_for(r, g, b)];
+            out[i] = indexed->choice->choose(r, g, b, a, plane ? (*plane->indices)[i] : -1);
         }
     }
     return out;
@@ -152,6 +155,23 @@ bool fits_i16(std::int64_t value)
 }
 
 } // namespace
+
+bool indexed_save_loses_colors(Document const& document)
+{
+    std::optional<IndexedMode> indexed = indexed_mode_of(document);
+    if (!indexed) {
+        return false;
+    }
+    std::vector<Entry> entries;
+    flatten_tree(document.layers(), 0, entries);
+    for (Entry const& entry : entries) {
+        Layer const& layer = *entry.layer;
+        if (layer.kind() == LayerKind::pixel && layer.pixels().width() >= 1 && layer.pixels().height() >= 1) {
+            cel_pixels(layer, &*indexed);
+        }
+    }
+    return indexed->choice->lost_colors();
+}
 
 std::vector<std::uint8_t> DocumentIo::write(const Document& document)
 {
@@ -185,21 +205,34 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
     }
 
     auto const& editing = document.palette_editing();
-    std::int32_t const marked = document.indexed_palette() ? document.indexed_palette()->transparent_index : -1;
-    std::optional<IndexedMode> indexed;
+    std::optional<IndexedMode> indexed = indexed_mode_of(document);
     std::vector<RgbColor> palette;
-    bool const room_for_transparent =
-        editing && (editing->colors.size() <= 255 || (marked >= 0 && std::size_t(marked) < editing->colors.size()));
-    if (editing && !editing->colors.empty() && editing->colors.size() <= 256 && room_for_transparent) {
-        palette = editing->colors;
-        indexed = indexed_mode_for(palette, marked);
-    } else if (editing && !editing->colors.empty()) {
+    std::vector<std::uint8_t> palette_alphas;
+    if (!indexed && editing && !editing->colors.empty()) {
         if (editing->colors.size() <= 256) {
             palette = editing->colors;
         }
-    } else if (document.indexed_palette() && document.indexed_palette()->colors.size() <= 256) {
+    } else if (!indexed && document.indexed_palette() && document.indexed_palette()->colors.size() <= 256) {
         palette = document.indexed_palette()->colors;
     }
+
+    // The cels first: choosing their indices may add opaque entries.
+    std::vector<std::vector<std::uint8_t>> cel_streams(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        Layer const& layer = *entries[index].layer;
+        if (layer.kind() == LayerKind::pixel && layer.pixels().width() >= 1 && layer.pixels().height() >= 1) {
+            cel_streams[index] = compress(cel_pixels(layer, indexed ? &*indexed : nullptr));
+        }
+    }
+    if (indexed) {
+        palette = indexed->choice->colors();
+        palette_alphas = indexed->choice->alphas();
+        // The entries' alphas as they were listed: the header's transparent
+        // index makes its pixels clear whatever its entry says.
+        std::vector<std::uint8_t> const listed = palette_editing_alphas(document);
+        std::copy_n(listed.begin(), std::min(listed.size(), palette_alphas.size()), palette_alphas.begin());
+    }
+    palette_alphas.resize(palette.size(), 255);
 
     std::vector<std::uint8_t> chunks;
     std::uint32_t chunk_count = 0;
@@ -209,11 +242,11 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
         append_u32_le(payload, 0);
         append_u32_le(payload, static_cast<std::uint32_t>(palette.size() - 1));
         payload.resize(payload.size() + 8, 0);
-        // Entries are written opaque: the header's transparent index, not an
-        // entry's alpha, says which one transparent pixels use.
-        for (RgbColor const& color : palette) {
+        // Each entry with its own alpha; the header's transparent index says
+        // which one transparent pixels use.
+        for (std::size_t i = 0; i < palette.size(); ++i) {
             append_u16_le(payload, 0);
-            payload.insert(payload.end(), {color.r, color.g, color.b, 255});
+            payload.insert(payload.end(), {palette[i].r, palette[i].g, palette[i].b, palette_alphas[i]});
         }
         append_chunk(chunks, 0x2019, payload);
         ++chunk_count;
@@ -250,8 +283,7 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
         payload.insert(payload.end(), 5, 0);
         append_u16_le(payload, static_cast<std::uint16_t>(pixels.width()));
         append_u16_le(payload, static_cast<std::uint16_t>(pixels.height()));
-        auto const stream = compress(cel_pixels(layer, indexed ? &*indexed : nullptr));
-        payload.insert(payload.end(), stream.begin(), stream.end());
+        payload.insert(payload.end(), cel_streams[index].begin(), cel_streams[index].end());
         append_chunk(chunks, 0x2005, payload);
         ++chunk_count;
     }
@@ -271,7 +303,7 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
     append_u16_le(out, 100);
     append_u32_le(out, 0);
     append_u32_le(out, 0);
-    out.push_back(indexed ? indexed->transparent_index : 0);
+    out.push_back(indexed ? static_cast<std::uint8_t>(indexed->choice->transparent_index()) : 0);
     out.insert(out.end(), 3, 0);
     append_u16_le(out, static_cast<std::uint16_t>(palette.size()));
     out.push_back(1);

@@ -1,5 +1,6 @@
 #include "formats/bmp/bmp_document_io.h"
 
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_lut.h"
 #include "core/palette/palette_mapping.h"
 #include "core/palette/palette_quantize.h"
@@ -9,6 +10,7 @@
 #include "formats/shared/little_endian.h"
 #include "render/flatten/bmp_flatten.h"
 #include "render/flatten/flatten_rgba8.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <climits>
 #include <cmath>
@@ -426,17 +428,25 @@ IndexedPixels exact_palette_indices(Document const& document, PixelBuffer const&
     auto const& document_palette = document.indexed_palette();
     if (keep_document_palette && document_palette && document_palette->bits_per_index == bits_per_pixel
         && !document_palette->colors.empty() && document_palette->colors.size() <= max_colors) {
+        // A colour listed twice maps to its first entry, unless the file
+        // gave the pixel the other one and it still shows that colour.
         std::unordered_map<std::uint32_t, std::uint16_t> position;
-        bool usable = true;
-        for (std::size_t i = 0; i < document_palette->colors.size() && usable; ++i) {
-            usable = position.emplace(palette_color_key(document_palette->colors[i]), std::uint16_t(i)).second;
+        for (std::size_t i = 0; i < document_palette->colors.size(); ++i) {
+            position.emplace(palette_color_key(document_palette->colors[i]), std::uint16_t(i));
         }
+        std::vector<std::int16_t> const hints = palette_index_hints(document);
+        bool usable = true;
         IndexedPixels reused;
         reused.indices.resize(count);
         std::uint32_t last_key = 0xFFFFFFFFu;
         std::uint16_t last_index = 0;
         for (std::size_t p = 0; p < count && usable; ++p) {
             std::uint32_t const key = key_at(p);
+            if (!hints.empty() && hints[p] >= 0 && std::size_t(hints[p]) < document_palette->colors.size()
+                && palette_color_key(document_palette->colors[std::size_t(hints[p])]) == key) {
+                reused.indices[p] = std::uint16_t(hints[p]);
+                continue;
+            }
             if (key != last_key) {
                 auto const found = position.find(key);
                 if (found == position.end()) {
@@ -519,6 +529,7 @@ Document DocumentIo::read(std::span<unsigned char const> data)
     int const height = int(rows);
     bool const rgba = bits == 32;
     PixelBuffer pixels(w, height, rgba ? PixelFormat::rgba8() : PixelFormat::rgb8());
+    std::vector<std::uint8_t> indices(palette.empty() ? 0 : std::size_t(w) * std::size_t(height));
     for (int r = 0; r < height; ++r) {
         unsigned char const* src = data.data() + h.pixel_offset + std::size_t(r) * std::size_t(row_bytes);
         std::uint8_t* dst = pixels.row(h.height < 0 ? r : height - 1 - r).data();
@@ -545,6 +556,8 @@ Document DocumentIo::read(std::span<unsigned char const> data)
                     throw std::runtime_error("BMP pixel references a missing palette color");
                 }
                 RgbColor const c = palette[index];
+                indices[std::size_t(h.height < 0 ? r : height - 1 - r) * std::size_t(w) + std::size_t(x)] =
+                    std::uint8_t(index);
                 dst[3 * x] = c.r;
                 dst[3 * x + 1] = c.g;
                 dst[3 * x + 2] = c.b;
@@ -564,6 +577,7 @@ Document DocumentIo::read(std::span<unsigned char const> data)
     document.add_pixel_layer("Imported BMP", std::move(pixels));
     if (!palette.empty()) {
         document.indexed_palette() = IndexedPalette{std::move(palette), std::uint16_t(bits)};
+        keep_layer_indices(document, document.layers().back(), std::move(indices));
     }
     return document;
 }

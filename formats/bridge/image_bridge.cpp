@@ -1,6 +1,7 @@
 #include "formats/bridge/image_bridge.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_filling.h"
 #include "core/pixels/layer_alpha.h"
 #include "core/model/smart_object_metadata.h"
@@ -49,6 +50,28 @@ IndexedPalette indexed_palette_of(std::vector<RgbColor> colors, int transparent_
                                     : -1;
     palette.colors = std::move(colors);
     return palette;
+}
+
+// The index of every pixel of a palette image, for its one layer: two
+// entries of one colour stay apart only through it.
+void keep_image_indices(Document& document, QImage const& image)
+{
+    QImage::Format const format = image.format();
+    if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono && format != QImage::Format_MonoLSB) {
+        return;
+    }
+    std::vector<std::uint8_t> indices(std::size_t(image.width()) * std::size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t* out = indices.data() + std::size_t(y) * std::size_t(image.width());
+        if (format == QImage::Format_Indexed8) {
+            std::memcpy(out, image.constScanLine(y), std::size_t(image.width()));
+            continue;
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            out[x] = std::uint8_t(image.pixelIndex(x, y));
+        }
+    }
+    keep_layer_indices(document, document.layers().back(), std::move(indices));
 }
 
 } // namespace
@@ -112,13 +135,17 @@ Document document_from_qimage(QImage const& image, std::string layer_name)
         // palette swaps. The first clear entry is the one the file marks
         // transparent; it keeps its place.
         int transparent_index = -1;
+        std::vector<std::uint8_t> alphas;
         for (QRgb const entry : table) {
             if (qAlpha(entry) == 0 && transparent_index < 0) {
                 transparent_index = int(colors.size());
             }
             colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
+            alphas.push_back(std::uint8_t(qAlpha(entry)));
         }
         document.indexed_palette() = indexed_palette_of(std::move(colors), transparent_index);
+        document.indexed_palette()->alphas = std::move(alphas);
+        keep_image_indices(document, image);
     }
     return document;
 }
@@ -138,6 +165,9 @@ void apply_imported_color_table(Document& document, std::span<std::uint8_t const
     }
     if (!colors.empty()) {
         document.indexed_palette() = indexed_palette_of(std::move(colors), transparent_index);
+        if (!document.layers().empty()) {
+            keep_layer_indices(document, document.layers().front(), std::move(table.indices));
+        }
     }
 }
 

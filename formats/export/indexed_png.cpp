@@ -57,13 +57,18 @@ std::vector<std::uint8_t> encode_indexed_png(IndexedImage const& image, int dots
     for (std::size_t i = 0; i < plte.size(); ++i) {
         plte[i] = png_color{image.palette[i].r, image.palette[i].g, image.palette[i].b};
     }
-    bool const transparent =
-        image.transparent_index >= 0 && std::size_t(image.transparent_index) < image.palette.size();
-    // tRNS lists alphas up to the last clear entry; the rest are opaque.
-    std::vector<png_byte> alphas(transparent ? std::size_t(image.transparent_index) + 1 : 0, 255);
-    if (transparent) {
-        alphas.back() = 0;
+    // tRNS lists alphas up to the last entry that is not opaque; the rest are opaque.
+    std::vector<png_byte> alphas(image.palette.size(), 255);
+    for (std::size_t i = 0; i < alphas.size() && i < image.alphas.size(); ++i) {
+        alphas[i] = image.alphas[i];
     }
+    if (image.transparent_index >= 0 && std::size_t(image.transparent_index) < alphas.size()) {
+        alphas[std::size_t(image.transparent_index)] = 0;
+    }
+    while (!alphas.empty() && alphas.back() == 255) {
+        alphas.pop_back();
+    }
+    bool const transparent = !alphas.empty();
     // Rows packed at the bit depth, leftmost pixel in the high bits.
     std::size_t const row_bytes = (width * std::size_t(depth) + 7) / 8;
     std::vector<png_byte> row(row_bytes);

@@ -8,7 +8,8 @@
 namespace velmor::ui {
 
 // The bytes of a palette PNG of the image: its palette in order (PLTE), its
-// transparent entry clear (tRNS, present only when there is one), every
+// entries' alphas with the transparent entry clear (tRNS, present only
+// when some entry is not opaque), every
 // pixel's own index, at the smallest bit depth of 1, 2, 4 or 8 that holds
 // the palette, and a pHYs chunk of the given dots per metre when both are
 // above 0. Throws std::runtime_error for an image of no pixels, a palette of

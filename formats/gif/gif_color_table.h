@@ -18,10 +18,13 @@ std::vector<RgbColor> first_image_color_table(std::span<std::uint8_t const> byte
 
 // That table with the index the first image's graphic control extension
 // marks transparent (the last such extension before the image), or -1 when
-// it marks none.
+// it marks none, and that image's index of every pixel, rows top first,
+// when it fills the logical screen from its corner and decodes whole
+// (empty otherwise).
 struct FirstImagePalette {
     std::vector<RgbColor> colors;
     int transparent_index = -1;
+    std::vector<std::uint8_t> indices;
 };
 FirstImagePalette first_image_palette(std::span<std::uint8_t const> bytes);
 

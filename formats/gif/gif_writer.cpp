@@ -177,7 +177,8 @@ std::vector<unsigned char> encode(int width, int height, std::span<const RgbColo
 
 std::vector<unsigned char> write(const Document& document)
 {
-    IndexedImage const image = indexed_flatten_for_saving(document);
+    IndexedImage image = indexed_flatten_for_saving(document);
+    send_clear_entries_to_transparent(image);
     return encode(image.width, image.height, image.palette, image.indices, image.transparent_index);
 }
 

@@ -1,5 +1,6 @@
 #include "formats/ilbm/ilbm_document_io.h"
 
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_filling.h"
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/primitives/packbits.h"
@@ -192,6 +193,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     std::size_t const channels = alpha ? 4 : 3;
     std::size_t const last = deep ? 0 : palette.size() - 1;
     std::vector<std::uint8_t> indices(deep ? 3 * width : width);
+    std::vector<std::uint8_t> picture_indices(deep ? 0 : width * height);
     for (std::size_t y = 0; y < height; ++y) {
         std::uint8_t const* row = rows.data() + y * stride;
         if (pbm) {
@@ -221,6 +223,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
             }
             continue;
         }
+        std::memcpy(picture_indices.data() + y * width, indices.data(), width);
         for (std::size_t x = 0; x < width; ++x) {
             std::size_t const index = indices[x];
             RgbColor const c = palette[index < last ? index : last];
@@ -252,7 +255,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     document.print_settings().horizontal_resolution = dpi_x;
     document.print_settings().vertical_resolution = dpi_y;
     if (!deep) {
-        document.indexed_palette() = IndexedPalette{std::move(palette), 8, transparent_index};
+        document.indexed_palette() = IndexedPalette{std::move(palette), std::uint16_t(std::min<int>(h.planes, 8)), transparent_index};
+        keep_layer_indices(document, document.layers().back(), std::move(picture_indices));
     }
     if (half_brite && warnings) {
         warnings->push_back("Extra-halfbrite (EHB) palette expanded to 64 colors");
@@ -275,8 +279,14 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     if (width < 1 || height < 1 || width > 65535 || height > 65535) {
         throw std::runtime_error("IFF ILBM dimensions must be between 1 and 65535");
     }
-    IndexedImage const indexed = indexed_flatten_for_saving(document);
+    IndexedImage indexed = indexed_flatten_for_saving(document);
+    send_clear_entries_to_transparent(indexed);
+    // As many planes as the palette needs, and no fewer than the file it
+    // was read from had, so that a save without an edit keeps its depth.
     int planes = 1;
+    if (auto const& read = document.indexed_palette(); read && read->bits_per_index <= 8) {
+        planes = std::max<int>(1, read->bits_per_index);
+    }
     while ((std::size_t(1) << planes) < indexed.palette.size()) {
         ++planes;
     }
@@ -306,9 +316,13 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     out.write_u16(std::uint16_t(height));
 
     out.write_bytes(psd::ByteSpan(reinterpret_cast<unsigned char const*>("CMAP"), 4));
-    std::uint32_t const cmap_size = std::uint32_t(3 * indexed.palette.size());
+    // The map holds all 2^planes colours, filled up with black as readers
+    // expect (and as the palette was read, less its filling).
+    std::size_t const map_entries = std::size_t(1) << planes;
+    std::uint32_t const cmap_size = std::uint32_t(3 * map_entries);
     out.write_u32(cmap_size);
-    for (RgbColor const& c : indexed.palette) {
+    for (std::size_t i = 0; i < map_entries; ++i) {
+        RgbColor const c = i < indexed.palette.size() ? indexed.palette[i] : RgbColor{};
         out.write_u8(c.r);
         out.write_u8(c.g);
         out.write_u8(c.b);

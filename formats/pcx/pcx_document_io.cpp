@@ -1,10 +1,11 @@
 #include "formats/pcx/pcx_document_io.h"
 
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_filling.h"
 #include "formats/shared/dots_per_inch.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
-#include "render/flatten/flatten_rgba8.h"
+#include "render/flatten/bmp_flatten.h"
 #include "render/flatten/indexed_flatten.h"
 
 #include <algorithm>
@@ -147,10 +148,12 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     }
 
     PixelBuffer pixels(width, height, PixelFormat::rgb8());
+    std::vector<std::uint8_t> indices(planes == 1 ? std::size_t(width) * std::size_t(height) : 0);
     for (int y = 0; y < height; ++y) {
         std::uint8_t const* line = image.data() + std::size_t(y) * stride;
         std::uint8_t* out = pixels.row(y).data();
         if (planes == 1) {
+            std::copy_n(line, width, indices.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(width)));
             for (int x = 0; x < width; ++x) {
                 RgbColor const c = palette[line[x]];
                 out[3 * x] = c.r;
@@ -178,6 +181,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     document.print_settings().vertical_resolution = vertical_dpi > 0 ? vertical_dpi : unstated_dpi;
     if (planes == 1) {
         document.indexed_palette() = IndexedPalette{std::move(palette), 8};
+        keep_layer_indices(document, document.layers().back(), std::move(indices));
     }
     return document;
 }
@@ -220,7 +224,9 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
 
     std::vector<std::uint8_t> line(bytes_per_line, 0);
     if (palette_mode) {
-        IndexedImage const indexed = indexed_flatten_for_palette_mode(document);
+        // PCX keeps no transparency: transparent areas are laid over white,
+        // so black paint on them stays visible.
+        IndexedImage const indexed = indexed_flatten_over_white_for_palette_mode(document);
         for (int y = 0; y < height; ++y) {
             std::copy_n(indexed.indices.data() + std::size_t(y) * std::size_t(width), width, line.begin());
             append_pcx_rle_line(out, line);
@@ -232,12 +238,12 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
         }
         return out;
     }
-    PixelBuffer const rgba = flatten_document_rgba8(document);
+    PixelBuffer const rgb = bmp::flatten_document_rgb8(document);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t const* row = rgba.row(y).data();
+        std::uint8_t const* row = rgb.row(y).data();
         for (int channel = 0; channel < 3; ++channel) {
             for (int x = 0; x < width; ++x) {
-                line[std::size_t(x)] = row[4 * x + channel];
+                line[std::size_t(x)] = row[3 * x + channel];
             }
             append_pcx_rle_line(out, line);
         }

@@ -1,11 +1,13 @@
 #include "formats/tga/tga_document_io.h"
 
+#include "core/palette/palette_entries.h"
 #include "core/pixels/layer_alpha.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
 #include "render/flatten/flatten_rgba8.h"
 #include "render/flatten/indexed_flatten.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -241,6 +243,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     bool const top_first = (h.descriptor & 0x20) != 0;
     bool const right_first = (h.descriptor & 0x10) != 0;
     std::size_t const stored_row_bytes = std::size_t(width) * pixel_bytes;
+    std::vector<std::uint8_t> indices(base == 1 ? std::size_t(width) * std::size_t(height) : 0);
     for (int y = 0; y < height; ++y) {
         std::uint8_t const* row = stored.data() + std::size_t(top_first ? y : height - 1 - y) * stored_row_bytes;
         std::uint8_t* out = pixels.row(y).data();
@@ -256,6 +259,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
                     throw std::runtime_error("TGA pixel references a missing color map entry");
                 }
                 MapEntry const& e = map[index];
+                indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = std::uint8_t(index);
                 px[0] = e.r;
                 px[1] = e.g;
                 px[2] = e.b;
@@ -291,9 +295,11 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
                 palette.transparent_index = std::int32_t(palette.colors.size());
             }
             palette.colors.push_back(RgbColor{e.r, e.g, e.b});
+            palette.alphas.push_back(rgba && !alpha_ignored ? e.a : std::uint8_t(255));
         }
         palette.bits_per_index = 8;
         document.indexed_palette() = std::move(palette);
+        keep_layer_indices(document, document.layers().back(), std::move(indices));
     }
     return document;
 }
@@ -320,9 +326,10 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     std::vector<std::uint8_t> out;
     if (document.palette_editing() && !document.palette_editing()->colors.empty()) {
         IndexedImage const indexed = indexed_flatten_for_palette_mode(document);
-        // Transparent pixels keep their transparency through a clear entry
-        // of a map with alpha.
-        bool const transparent = indexed.transparent_index >= 0;
+        // Transparent and translucent pixels keep their alpha through the
+        // entries of a map with alpha.
+        bool const transparent = indexed.transparent_index >= 0
+            || std::any_of(indexed.alphas.begin(), indexed.alphas.end(), [](std::uint8_t a) { return a != 255; });
         h.color_map_type = 1;
         h.image_type = 1;
         h.map_length = std::uint16_t(indexed.palette.size());
@@ -337,7 +344,9 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
             out.push_back(c.g);
             out.push_back(c.r);
             if (transparent) {
-                out.push_back(std::int32_t(i) == indexed.transparent_index ? 0 : 255);
+                out.push_back(std::int32_t(i) == indexed.transparent_index ? 0
+                        : i < indexed.alphas.size()                        ? indexed.alphas[i]
+                                                                           : 255);
             }
         }
         out.insert(out.end(), indexed.indices.begin(), indexed.indices.end());

@@ -6558,6 +6558,26 @@ The open document keeps them. Continue saving without them?</source>
         <translation>グループのマスク</translation>
     </message>
     <message>
+        <source>layer masks (applied: what they hide is removed)</source>
+        <translation>レイヤーマスク (適用され、隠れていた部分は削除されます)</translation>
+    </message>
+    <message>
+        <source>editable text (written as pixels)</source>
+        <translation>編集可能なテキスト (ピクセルとして書き出されます)</translation>
+    </message>
+    <message>
+        <source>the resolution (%1 ppi; the file will read as 72 ppi)</source>
+        <translation>解像度 (%1 ppi。ファイルは 72 ppi として読み込まれます)</translation>
+    </message>
+    <message>
+        <source>frames 2 to %1 of the animation (only the first frame was opened: the others are not in the open document either)</source>
+        <translation>アニメーションのフレーム 2 から %1 (開いたのは最初のフレームだけで、ほかのフレームは開いているドキュメントにもありません)</translation>
+    </message>
+    <message>
+        <source>opaque pixels in the color of the full palette&apos;s transparent entry (saved in the nearest other color)</source>
+        <translation>256 色すべてを使ったパレットの透明エントリーの色で塗られた不透明なピクセル (最も近い別の色で保存されます)</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -10266,8 +10286,16 @@ Y: %2
         <translation>パレットが 256 色すべてを使っているため、このファイル形式では透明部分を示す色が残っていません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
     </message>
     <message>
-        <source>This file format cannot store transparency. Transparent areas will be saved opaque. Continue saving?</source>
-        <translation>このファイル形式は透明部分を保存できません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
+        <source>This file format cannot store transparency. Transparent areas will be laid over white. Continue saving?</source>
+        <translation>このファイル形式は透明部分を保存できません。透明な部分は白の上に合成して保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>The palette uses all 256 colors, so opaque pixels in the color of its transparent entry have no index of their own. They will be saved in the nearest other color. Continue saving?</source>
+        <translation>パレットが 256 色すべてを使っているため、透明エントリーの色で塗られた不透明なピクセルには専用のインデックスがありません。それらは最も近い別の色で保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>This file format stores pixels only fully transparent or fully opaque. Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?</source>
+        <translation>このファイル形式はピクセルを完全な透明か完全な不透明でしか保存できません。半透明のピクセルは完全な透明か完全な不透明で保存されます。保存を続けますか？</translation>
     </message>
     <message>
         <source>Transparency Will Be Lost</source>

@@ -128,9 +128,8 @@ TEST(AsepriteReader, IndexedPixels)
     EXPECT_EQ(document.indexed_palette()->colors.size(), 3u);
     EXPECT_EQ(document.indexed_palette()->bits_per_index, 8);
 
-    // An entry's own alpha is not the pixel's: every pixel but the
-    // transparent index of an ordinary layer is its entry's colour, opaque,
-    // so that it stays on the palette.
+    // A pixel of an ordinary layer is its entry's colour at the entry's
+    // alpha (the transparent index clear); a background layer's are opaque.
     AseBuilder translucent(3, 1, 8);
     translucent.transparent_index = 2;
     translucent.palette({{{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 0}}}, {0, 83});
@@ -143,7 +142,7 @@ TEST(AsepriteReader, IndexedPixels)
         int x;
         std::uint8_t alpha;
     };
-    for (Expected const e : {Expected{0, 0, 255}, Expected{0, 1, 255}, Expected{0, 2, 0}, Expected{1, 0, 255},
+    for (Expected const e : {Expected{0, 0, 0}, Expected{0, 1, 83}, Expected{0, 2, 0}, Expected{1, 0, 255},
              Expected{1, 1, 255}, Expected{1, 2, 255}}) {
         EXPECT_EQ(drawn.layers()[e.layer].pixels().pixel(e.x, 0)[3], e.alpha) << e.layer << "," << e.x;
     }
@@ -279,19 +278,6 @@ TEST(AsepriteReader, RealFilesMatchTheirReferenceFrames)
         ASSERT_FALSE(expected.isNull()) << ref;
         QImage const ours = flattened_image(document);
         ASSERT_EQ(ours.size(), expected.size()) << name;
-        if (std::string(name) == "indexed") {
-            // Aseprite draws a translucent entry with its alpha; an opened
-            // pixel is its entry's colour, opaque.
-            for (int y = 0; y < expected.height(); ++y) {
-                for (int x = 0; x < expected.width(); ++x) {
-                    QColor c = expected.pixelColor(x, y);
-                    if (c.alpha() > 0 && c.alpha() < 255) {
-                        c.setAlpha(255);
-                        expected.setPixelColor(x, y, c);
-                    }
-                }
-            }
-        }
         EXPECT_LE(largest_difference(ours, expected), 1) << name;
     }
 }

@@ -1,5 +1,7 @@
 #include "formats/aseprite/aseprite_document_io.h"
 #include "formats/aseprite/aseprite_losses.h"
+#include "core/model/layer_metadata_flags.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_layers.h"
 #include "core/palette/palette_lut.h"
 #include "tests/formats/format_test_support.h"
@@ -310,20 +312,22 @@ void collect_layers(std::vector<Layer> const& layers, std::vector<Layer const*>&
 }
 
 // A sprite with a translucent palette entry (entry 72, alpha 83, used by 78
-// pixels of "Layer 1") opens on its palette and keeps every pixel through
-// a save in palette mode: cel by cel, nothing changes.
+// pixels of "Layer 1") opens on its palette and keeps every pixel, index
+// and entry alpha through a save in palette mode: cel by cel, nothing changes.
 TEST(AsepriteWriter, AnIndexedSpriteKeepsEveryPixelOnItsPalette)
 {
     Document opened = aseprite::DocumentIo::read_file(test::fixtures_dir() / "images/aseprite/indexed.aseprite", nullptr);
     ASSERT_TRUE(opened.indexed_palette());
     PaletteLut lut;
-    lut.build(opened.indexed_palette()->colors);
+    lut.build(opened.indexed_palette()->colors, palette_entry_alphas(*opened.indexed_palette()));
     EXPECT_TRUE(layers_are_palette_clean(opened.layers(), lut));
     opened.palette_editing() = PaletteEditing{opened.indexed_palette()->colors, 128, 1};
     std::vector<std::uint8_t> const file = aseprite::DocumentIo::write(opened);
     EXPECT_EQ(file[28], opened.indexed_palette()->transparent_index);
     Document const back = aseprite::DocumentIo::read(file, nullptr);
     EXPECT_EQ(back.indexed_palette()->colors, opened.indexed_palette()->colors);
+    EXPECT_EQ(palette_entry_alphas(*back.indexed_palette()), palette_entry_alphas(*opened.indexed_palette()));
+    EXPECT_EQ(opened.indexed_palette()->alphas.at(72), 83);
     std::vector<Layer const*> before;
     std::vector<Layer const*> after;
     collect_layers(opened.layers(), before);
@@ -342,16 +346,15 @@ TEST(AsepriteWriter, AnIndexedSpriteKeepsEveryPixelOnItsPalette)
                 std::uint8_t const* p = a.pixel(x, y);
                 std::uint8_t const* q = b.pixel(x, y);
                 differing += p[3] == q[3] && (p[3] == 0 || std::equal(p, p + 3, q)) ? 0 : 1;
-                EXPECT_TRUE(p[3] == 0 || p[3] == 255) << before[i]->name();
-                translucent_entry_pixels += before[i]->name() == "Layer 1" && p[3] == 255
+                translucent_entry_pixels += before[i]->name() == "Layer 1" && p[3] == 83
                     && RgbColor{p[0], p[1], p[2]} == opened.indexed_palette()->colors[72];
             }
         }
         EXPECT_EQ(differing, 0u) << before[i]->name();
     }
     EXPECT_GE(translucent_entry_pixels, 78u);
-    // Entries are written opaque.
-    EXPECT_EQ(file[144 + 26 + 72 * 6 + 5], 255);
+    // Each entry is written with its own alpha.
+    EXPECT_EQ(file[144 + 26 + 72 * 6 + 5], 83);
 }
 
 // A layer mask goes into the cel's alpha; what the file cannot keep at all
@@ -375,7 +378,8 @@ TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
     mask.pixels.pixel(1, 0)[0] = 128;
     mask.default_color = 255;
     document.layers().back().set_mask(mask);
-    EXPECT_TRUE(aseprite::losses_of(document).empty());
+    using aseprite::Loss;
+    EXPECT_EQ(aseprite::losses_of(document), (std::vector<Loss>{Loss::applied_masks, Loss::resolution}));
     Document const back = aseprite::DocumentIo::read(aseprite::DocumentIo::write(document), nullptr);
     PixelBuffer const& p = back.layers()[0].pixels();
     EXPECT_EQ(p.pixel(0, 0)[3], 255); // outside the mask: its default colour
@@ -387,8 +391,52 @@ TEST(AsepriteWriter, MasksGoIntoTheAlphaAndTheRestIsNamed)
     layered.layers().back().set_clipped(true);
     layered.layers().back().set_lock_flags(1);
     layered.add_layer(Layer(layered.allocate_layer_id(), "Levels", LayerKind::adjustment));
+    layered.print_settings().horizontal_resolution = aseprite::aseprite_resolution;
+    layered.print_settings().vertical_resolution = aseprite::aseprite_resolution;
     EXPECT_EQ(aseprite::losses_of(layered),
-        (std::vector<aseprite::Loss>{aseprite::Loss::adjustment_layers, aseprite::Loss::clipping, aseprite::Loss::locks}));
+        (std::vector<Loss>{Loss::adjustment_layers, Loss::clipping, Loss::locks, Loss::applied_masks}));
+
+    // A sprite opened from a file of four frames names the three it did not
+    // open; it reads at 72 ppi, so its resolution is no loss until changed.
+    Document sprite = aseprite::DocumentIo::read_file(test::fixtures_dir() / "images/aseprite/indexed.aseprite", nullptr);
+    EXPECT_EQ(aseprite::opened_frame_count(sprite), 4);
+    EXPECT_EQ(aseprite::losses_of(sprite), (std::vector<Loss>{Loss::other_frames}));
+    sprite.print_settings().horizontal_resolution = 300.0;
+    Layer text(sprite.allocate_layer_id(), "Title", PixelBuffer(1, 1, PixelFormat::rgba8()));
+    text.metadata()[layer_text_key] = "{}";
+    sprite.add_layer(std::move(text));
+    EXPECT_EQ(aseprite::losses_of(sprite), (std::vector<Loss>{Loss::text_as_pixels, Loss::resolution, Loss::other_frames}));
+}
+
+// Opaque black paint on a palette whose black entry is the transparent one
+// gets an opaque entry of its own; when all 256 are taken the save names it.
+TEST(AsepriteWriter, OpaquePaintInTheTransparentColourStaysOrIsNamed)
+{
+    for (std::size_t const size : {std::size_t(200), std::size_t(256)}) {
+        std::vector<RgbColor> colors{RgbColor{0, 0, 0}};
+        for (std::size_t i = 1; i < size; ++i) {
+            colors.push_back(RgbColor{std::uint8_t(i), 200, 7});
+        }
+        Document document(2, 1, PixelFormat::rgba8());
+        PixelBuffer pixels(2, 1, PixelFormat::rgba8());
+        pixels.pixel(0, 0)[3] = 255; // opaque black
+        document.add_pixel_layer("Paint", pixels);
+        document.print_settings().horizontal_resolution = aseprite::aseprite_resolution;
+        document.print_settings().vertical_resolution = aseprite::aseprite_resolution;
+        document.indexed_palette() = IndexedPalette{colors, 8, 0};
+        document.palette_editing() = PaletteEditing{colors, 128, 1};
+        bool const full = size == 256;
+        EXPECT_EQ(aseprite::losses_of(document), full ? std::vector<aseprite::Loss>{aseprite::Loss::palette_colors}
+                                                      : std::vector<aseprite::Loss>{})
+            << size;
+        if (!full) {
+            Document const back = aseprite::DocumentIo::read(aseprite::DocumentIo::write(document), nullptr);
+            std::uint8_t const* p = back.layers().front().pixels().pixel(0, 0);
+            EXPECT_EQ(p[3], 255);
+            EXPECT_EQ((RgbColor{p[0], p[1], p[2]}), (RgbColor{0, 0, 0}));
+            EXPECT_EQ(back.layers().front().pixels().pixel(1, 0)[3], 0);
+        }
+    }
 }
 
 } // namespace

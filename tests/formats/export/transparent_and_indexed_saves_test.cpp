@@ -14,6 +14,7 @@
 #include "formats/registry/format_registry.h"
 #include "render/flatten/flatten_rgba8.h"
 #include "tests/formats/support/format_test_support.h"
+#include "tests/formats/support/open_like_the_window.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -100,21 +101,9 @@ bool opaque(PixelBuffer const& rgba)
     return true;
 }
 
-// The file opened as the open command opens it: our readers where the
-// registry has one, the toolkit's (with the file's own colour table) else.
 Document read_back(Bytes const& bytes, std::string const& extension)
 {
-    if (extension == "psd") {
-        return psd::DocumentIo::read(bytes, {});
-    }
-    if (FormatHandler const* handler = builtin_format_registry().find_by_extension(extension)) {
-        return handler->read(bytes).document;
-    }
-    QImage image;
-    image.loadFromData(bytes.data(), int(bytes.size()));
-    Document document = document_from_qimage(image, "Layer");
-    apply_imported_color_table(document, bytes);
-    return document;
+    return testing::open_like_the_window(bytes, extension);
 }
 
 TEST(TransparentAndIndexedSaves, ComeBackAsTheyWentOrTheSaveKnewItFirst)

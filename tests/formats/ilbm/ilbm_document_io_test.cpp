@@ -376,12 +376,12 @@ TEST(IlbmWrite, SmallestPlaneCountAndReadBack)
     EXPECT_EQ(bytes[20 + 9], 0); // masking
     EXPECT_EQ(bytes[20 + 10], 1); // ByteRun1
     EXPECT_EQ((std::string(bytes.begin() + 40, bytes.begin() + 44)), "CMAP");
-    EXPECT_EQ(bytes[47], 9);
-    EXPECT_EQ(bytes[48 + 9], 0); // pad byte
+    EXPECT_EQ(bytes[47], 12); // all four colours of two planes, the last black filling
+    EXPECT_EQ((Bytes(bytes.begin() + 57, bytes.begin() + 60)), (Bytes{0, 0, 0}));
     // The resolution (the document's default) in the registered DPI chunk.
-    EXPECT_EQ((std::string(bytes.begin() + 58, bytes.begin() + 62)), "DPI ");
-    EXPECT_EQ((Bytes(bytes.begin() + 62, bytes.begin() + 70)), (Bytes{0, 0, 0, 4, 1, 44, 1, 44}));
-    EXPECT_EQ((std::string(bytes.begin() + 70, bytes.begin() + 74)), "BODY");
+    EXPECT_EQ((std::string(bytes.begin() + 60, bytes.begin() + 64)), "DPI ");
+    EXPECT_EQ((Bytes(bytes.begin() + 64, bytes.begin() + 72)), (Bytes{0, 0, 0, 4, 1, 44, 1, 44}));
+    EXPECT_EQ((std::string(bytes.begin() + 72, bytes.begin() + 76)), "BODY");
     EXPECT_EQ(psd::BigEndianReader(psd::ByteSpan(bytes.data() + 4, 4)).read_u32(), bytes.size() - 8);
     Document const back = DocumentIo::read(bytes, nullptr);
     EXPECT_EQ(back.print_settings().horizontal_resolution, 300.0);

@@ -157,12 +157,16 @@ TEST(PcxWrite, PaletteModeWritesOnePlaneAndAFullPalette)
     Document const back = DocumentIo::read(bytes, nullptr);
     EXPECT_EQ(testing::differing_pixels(testing::layer_rgba(back), testing::layer_rgba(document)), 0u);
 
-    // A transparent pixel takes a fifth, black entry.
+    // A transparent pixel is laid over white, as JPEG and BMP lay it, and
+    // snaps to the palette colour nearest white (red, the first of three
+    // as near); no entry is added for transparency.
     document.layers().front().pixels().pixel(0, 0)[3] = 0;
+    document.layers().front().pixels().pixel(0, 0)[1] = 255; // green under the hole
     Bytes const transparent = DocumentIo::write(document);
+    EXPECT_EQ(transparent[transparent.size() - 768 + 3 * 4], 0);
     Document const t = DocumentIo::read(transparent, nullptr);
-    EXPECT_EQ(t.indexed_palette()->colors[4], (RgbColor{0, 0, 0}));
-    EXPECT_EQ(red_of(t, 0, 0), 0);
+    EXPECT_EQ(t.indexed_palette()->colors.size(), 4u);
+    EXPECT_EQ(red_of(t, 0, 0), 255);
 }
 
 TEST(PcxWrite, TrueColourDropsAlphaAndRoundTrips)

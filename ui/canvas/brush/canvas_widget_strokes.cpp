@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer.h"
+#include "core/palette/palette_entries.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
@@ -372,7 +373,7 @@ PaletteSnapContext const* CanvasWidget::palette_snap_context()
     }
     PaletteEditing const& editing = *document_->palette_editing();
     if (palette_.revision != editing.revision || palette_.lut.colors.empty()) {
-        palette_.lut.build(editing.colors);
+        build_palette_editing_lut(palette_.lut, *document_);
         palette_.revision = editing.revision;
     }
     palette_.context.lut = &palette_.lut;
@@ -399,15 +400,18 @@ void CanvasWidget::quantize_image_for_palette_display(QImage& image)
         uchar* row = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x) {
             uchar* p = row + 4 * x;
-            if (p[3] < context->alpha_threshold) {
+            RgbColor const snapped = context->lut->snap(p[0], p[1], p[2]);
+            // A translucent entry shows at its alpha; the picture's colour
+            // may be a step off it after premultiplied compositing.
+            bool const translucent = context->lut->holds_translucent(snapped.r, snapped.g, snapped.b, p[3]);
+            if (!translucent && p[3] < context->alpha_threshold) {
                 p[3] = 0;
                 continue;
             }
-            RgbColor const snapped = context->lut->snap(p[0], p[1], p[2]);
             p[0] = snapped.r;
             p[1] = snapped.g;
             p[2] = snapped.b;
-            p[3] = 255;
+            p[3] = translucent ? p[3] : 255;
         }
     }
 }

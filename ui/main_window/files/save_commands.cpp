@@ -20,7 +20,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -47,7 +49,7 @@ bool is_aseprite_extension(QString const& extension)
     return extension == QLatin1String("aseprite") || extension == QLatin1String("ase");
 }
 
-QString aseprite_loss_text(aseprite::Loss loss)
+QString aseprite_loss_text(aseprite::Loss loss, Document const& document)
 {
     switch (loss) {
     case aseprite::Loss::adjustment_layers:
@@ -60,6 +62,20 @@ QString aseprite_loss_text(aseprite::Loss loss)
         return WindowTexts::tr("layer locks");
     case aseprite::Loss::group_masks:
         return WindowTexts::tr("masks on groups");
+    case aseprite::Loss::applied_masks:
+        return WindowTexts::tr("layer masks (applied: what they hide is removed)");
+    case aseprite::Loss::text_as_pixels:
+        return WindowTexts::tr("editable text (written as pixels)");
+    case aseprite::Loss::resolution:
+        return WindowTexts::tr("the resolution (%1 ppi; the file will read as 72 ppi)")
+            .arg(QString::number(document.print_settings().horizontal_resolution));
+    case aseprite::Loss::other_frames:
+        return WindowTexts::tr("frames 2 to %1 of the animation (only the first frame was opened: the others are "
+                               "not in the open document either)")
+            .arg(aseprite::opened_frame_count(document));
+    case aseprite::Loss::palette_colors:
+        return WindowTexts::tr("opaque pixels in the color of the full palette's transparent entry (saved in the "
+                               "nearest other color)");
     }
     return {};
 }
@@ -74,7 +90,7 @@ bool confirm_aseprite_losses(QWidget* parent, Document const& document)
     }
     QString list;
     for (aseprite::Loss const loss : losses) {
-        list += QStringLiteral("\n\u2022 ") + aseprite_loss_text(loss);
+        list += QStringLiteral("\n\u2022 ") + aseprite_loss_text(loss, document);
     }
     return answered_save(parent, WindowTexts::tr("Layer Features Will Be Discarded"),
         WindowTexts::tr("Aseprite files cannot store these parts of the document:\n%1\n\nThe open document keeps "
@@ -228,7 +244,13 @@ bool FileCommands::confirm_transparency_loss_for_save(
     QString const text = loss == TransparencyLoss::full_palette
         ? WindowTexts::tr("The palette uses all 256 colors, so this file format has no color left to mark "
                           "transparency. Transparent areas will be saved opaque. Continue saving?")
-        : WindowTexts::tr("This file format cannot store transparency. Transparent areas will be saved opaque. "
+        : loss == TransparencyLoss::full_palette_colors
+        ? WindowTexts::tr("The palette uses all 256 colors, so opaque pixels in the color of its transparent entry "
+                          "have no index of their own. They will be saved in the nearest other color. Continue saving?")
+        : loss == TransparencyLoss::partial_alpha
+        ? WindowTexts::tr("This file format stores pixels only fully transparent or fully opaque. "
+                          "Half-transparent pixels will be saved fully transparent or fully opaque. Continue saving?")
+        : WindowTexts::tr("This file format cannot store transparency. Transparent areas will be laid over white. "
                           "Continue saving?");
     return answered_save(services_.dialog_parent(), WindowTexts::tr("Transparency Will Be Lost"), text,
         QStringLiteral("discardTransparencyMessageBox"));
@@ -268,11 +290,15 @@ bool FileCommands::save_document_to_path(
             QStringLiteral("discardFillOpacityMessageBox"))) {
         return false;
     }
-    bool const aseprite_losses =
-        is_aseprite_extension(extension) && !aseprite::losses_of(services_.document()).empty();
-    if (aseprite_losses && !confirm_aseprite_losses(services_.dialog_parent(), services_.document())) {
+    std::vector<aseprite::Loss> const aseprite_losses =
+        is_aseprite_extension(extension) ? aseprite::losses_of(services_.document()) : std::vector<aseprite::Loss>{};
+    if (!aseprite_losses.empty() && !confirm_aseprite_losses(services_.dialog_parent(), services_.document())) {
         return false;
     }
+    // Parts of the document the file leaves out; the frames it never held
+    // and the resolution no Aseprite file stores are no such parts.
+    bool const leaves_parts_out = std::any_of(aseprite_losses.begin(), aseprite_losses.end(),
+        [](aseprite::Loss loss) { return loss != aseprite::Loss::other_frames && loss != aseprite::Loss::resolution; });
     // The boxes above ran event loops: the session may have closed meanwhile.
     auto still_active = [&]() -> DocumentSession* {
         DocumentSession* session = hooks_.session_with_id(session_id);
@@ -341,8 +367,13 @@ bool FileCommands::save_document_to_path(
             target->save_options_extension = extension;
             persist_image_save_defaults(in_force);
         }
+        if (is_aseprite_extension(extension)) {
+            // The frames the document never held are gone from the file
+            // now: there is nothing left to warn about.
+            target->document.metadata().values.erase(aseprite::opened_frames_key);
+        }
         hooks_.set_session_saved(*target);
-        if (aseprite_losses) {
+        if (leaves_parts_out) {
             // The file lacks what the person agreed to leave out: closing
             // the document must still ask, or those parts would be lost.
             services_.mark_session_modified(*target);

@@ -6,6 +6,7 @@
 
 #include "core/model/document.h"
 #include "core/palette/indexed_palette_sync.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_remap.h"
 #include "core/presets/builtin_palette_presets.h"
 #include "ui/canvas/canvas_widget.h"
@@ -350,12 +351,22 @@ void PaletteWorkbench::swap_palette_entries(int first, int second)
     doc = document();
     std::vector<RgbColor>& colors = *target_of(*doc);
     std::swap(colors[static_cast<std::size_t>(first)], colors[static_cast<std::size_t>(second)]);
-    // The transparent mark goes with its entry.
+    // The transparent mark and each entry's alpha go with their entries.
     if (std::optional<IndexedPalette>& indexed = doc->indexed_palette()) {
         if (indexed->transparent_index == first) {
             indexed->transparent_index = second;
         } else if (indexed->transparent_index == second) {
             indexed->transparent_index = first;
+        }
+        std::vector<std::uint8_t> alphas = palette_entry_alphas(*indexed);
+        if (std::size_t(std::max(first, second)) < alphas.size()) {
+            std::swap(alphas[std::size_t(first)], alphas[std::size_t(second)]);
+            indexed->alphas = std::move(alphas);
+            if (doc->palette_editing()) {
+                // Its copy of the colours follows, so the sync below finds
+                // each alpha beside its colour.
+                std::swap(indexed->colors[std::size_t(first)], indexed->colors[std::size_t(second)]);
+            }
         }
     }
     if (doc->palette_editing()) {

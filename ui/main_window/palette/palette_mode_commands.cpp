@@ -7,6 +7,7 @@
 
 #include "core/model/document.h"
 #include "core/palette/indexed_palette_sync.h"
+#include "core/palette/palette_entries.h"
 #include "core/palette/palette_layers.h"
 #include "core/palette/palette_lut.h"
 #include "ui/canvas/canvas_widget.h"
@@ -124,7 +125,7 @@ void PaletteWorkbench::convert_document_to_indexed()
     doc->palette_editing() = std::move(record);
     sync_document_indexed_palette(*doc);
     PaletteLut lut;
-    lut.build(doc->palette_editing()->colors);
+    build_palette_editing_lut(lut, *doc);
     std::function<void()> between_layers;
     if (progress.dialog != nullptr) {
         between_layers = pump_events_without_input;
@@ -151,7 +152,7 @@ void PaletteWorkbench::convert_document_to_rgb()
         return;
     }
     PaletteLut lut;
-    lut.build(doc->palette_editing()->colors);
+    build_palette_editing_lut(lut, *doc);
     std::uint8_t const threshold = doc->palette_editing()->alpha_threshold;
     bool keep = false;
     if (!lut.colors.empty() && !layers_are_palette_clean(doc->layers(), lut)) {

@@ -1,6 +1,7 @@
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
 
-#include "core/palette/palette_layers.h"
+#include "core/palette/palette_entries.h"
+#include "core/palette/palette_mapping.h"
 #include "core/palette/palette_lut.h"
 #include "core/transform/document_transforms.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 namespace velmor::ui {
@@ -51,18 +53,58 @@ std::optional<PaletteLut> palette_lookup(Document const& document)
         return std::nullopt;
     }
     PaletteLut lut;
-    lut.build(palette->colors);
+    build_palette_editing_lut(lut, document);
     return lut;
 }
 
-// In palette mode every pixel holds a palette colour, opaque or clear: the
-// new pixels a resample blends are snapped as paint is, so the document
-// stays on its palette whatever the method.
-void keep_on_palette(Document& document)
+bool has_mappable_pixels(Layer const& layer)
 {
-    if (std::optional<PaletteLut> const lut = palette_lookup(document)) {
-        map_layers_to_palette(
-            document.layers(), *lut, PaletteDither::none, std::as_const(document).palette_editing()->alpha_threshold);
+    PixelBuffer const& pixels = layer.pixels();
+    return layer.kind() != LayerKind::adjustment && pixels.width() >= 1 && pixels.height() >= 1
+        && pixels.format().channels >= 3 && pixels.format().bit_depth == BitDepth::bits_8;
+}
+
+// The layers whose every pixel is on the palette: whatever else such a layer
+// shows after a resample, the resample made.
+void collect_palette_clean_layers(
+    std::vector<Layer> const& layers, PaletteLut const& lut, std::set<unsigned long long>& clean)
+{
+    for (Layer const& layer : layers) {
+        if (layer.kind() == LayerKind::group) {
+            collect_palette_clean_layers(layer.children(), lut, clean);
+        } else if (has_mappable_pixels(layer) && pixels_are_palette_clean(layer.pixels(), lut)) {
+            clean.insert(layer.id());
+        }
+    }
+}
+
+void snap_layers(std::vector<Layer>& layers, PaletteLut const& lut, std::uint8_t threshold,
+    std::set<unsigned long long> const& which)
+{
+    for (Layer& layer : layers) {
+        if (layer.kind() == LayerKind::group) {
+            snap_layers(layer.children(), lut, threshold, which);
+        } else if (which.contains(layer.id()) && has_mappable_pixels(layer)) {
+            apply_palette_to_pixels(layer.pixels(), lut, PaletteDither::none, threshold);
+        }
+    }
+}
+
+// In palette mode the new pixels a resample blends are snapped as paint is,
+// so that a layer on the palette stays on it whatever the method. A layer
+// that already held colours or soft alpha off the palette keeps them (they
+// are what Convert to RGB's Restore Original Colors gives back), resampled
+// like any other picture.
+void resize_keeping_palette(Document& document, int width, int height, ResampleMethod method)
+{
+    std::optional<PaletteLut> const lut = palette_lookup(document);
+    std::set<unsigned long long> clean;
+    if (lut) {
+        collect_palette_clean_layers(document.layers(), *lut, clean);
+    }
+    resize_image_and_layers(document, width, height, method);
+    if (lut) {
+        snap_layers(document.layers(), *lut, std::as_const(document).palette_editing()->alpha_threshold, clean);
     }
 }
 
@@ -116,10 +158,7 @@ DocumentGeometryChange image_size_change(Document const& document, ImageSizeRequ
             WindowTexts::tr("Not enough memory to resize the image to %1 x %2 px.")
                 .arg(request.width)
                 .arg(request.height),
-            [&](Document& copy) {
-                resize_image_and_layers(copy, request.width, request.height, request.method);
-                keep_on_palette(copy);
-            })) {
+            [&](Document& copy) { resize_keeping_palette(copy, request.width, request.height, request.method); })) {
         return change;
     }
     set_print_resolution(*change.document, request.resolution);

@@ -432,8 +432,10 @@ TEST_F(FileCommands, AsepriteNamesWhatItCannotKeepAndAppliesMasks)
         EXPECT_FALSE(window->save_document_to_path(path, std::nullopt, false));
         EXPECT_EQ(cancel.seen, QStringList{"discardAsepriteFeaturesMessageBox"});
         ASSERT_EQ(cancel.texts.size(), 1);
-        EXPECT_TRUE(cancel.texts.front().contains(QStringLiteral("adjustment layers")))
-            << cancel.texts.front().toStdString();
+        // The mask is applied, so what it hid is gone: that is named too.
+        for (char const* named : {"adjustment layers", "layer masks (applied"}) {
+            EXPECT_TRUE(cancel.texts.front().contains(QString::fromLatin1(named))) << cancel.texts.front().toStdString();
+        }
         EXPECT_FALSE(QFile::exists(path));
     }
 

@@ -260,8 +260,13 @@ TEST(FlatSaveResolution, EveryWriterKeepsPixelsAlphaAndResolution)
 
                 Document const back = load_document_for_open(path).document;
                 PixelBuffer const expected = flatten_document_rgba8(sample.document);
-                Expectation const expectation{scale, format.smear, loss != TransparencyLoss::none,
-                    format.one_bit_alpha || sample.palette_mode};
+                // Half transparency named first still keeps the clear and
+                // the opaque pixels.
+                bool const opaque = loss != TransparencyLoss::none && loss != TransparencyLoss::partial_alpha;
+                EXPECT_EQ(loss == TransparencyLoss::partial_alpha,
+                    format.one_bit_alpha && !sample.palette_mode && std::string_view(sample.name) != "opaque")
+                    << what;
+                Expectation const expectation{scale, format.smear, opaque, format.one_bit_alpha || sample.palette_mode};
                 EXPECT_EQ(mismatches(flatten_document_rgba8(back), expected, expectation), 0u)
                     << what << ", our reader";
                 double const want_x = format.stores_resolution ? ppi_x : 72.0;

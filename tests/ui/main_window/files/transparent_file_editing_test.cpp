@@ -208,6 +208,10 @@ TEST_F(TransparentFileEditing, SavesKeepTheFilesAlpha)
              Target{"copy.aseprite", false}}) {
         QString const path = folder.filePath(QString::fromLatin1(target.name));
         ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
+        // An Aseprite file stores no resolution: the save names the file's
+        // own, and goes on.
+        auto const resolution_note = test::when_dialog_shown(QStringLiteral("discardAsepriteFeaturesMessageBox"),
+            [](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Save)->click(); });
         ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false)) << target.name;
         // Closed first: a file already open is brought forward, not read again.
         ASSERT_TRUE(window->close_active_document()) << target.name;

@@ -5,6 +5,7 @@
 #include "tests/ui/main_window/palette/palette_message_box_answer.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/palette/palette_entries.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/palette/palette_panel.h"
 #include "ui/panels/palette/palette_swatch_grid.h"
@@ -281,6 +282,14 @@ TEST_F(PaletteCommands, SwapChangesTheOrderButNoPixel)
     EXPECT_EQ(document().indexed_palette()->colors[1], distinct_palette_colors(4)[3]);
     std::uint8_t const* p = document().layers().back().pixels().pixel(0, 0);
     EXPECT_EQ((RgbColor{p[0], p[1], p[2]}), (RgbColor{1, 0, 9}));
+
+    // In palette mode an entry's alpha goes with its colour.
+    std::vector<RgbColor> const colors = distinct_palette_colors(3);
+    enter_palette_mode(colors);
+    document().indexed_palette() = IndexedPalette{colors, 2, -1, {255, 83, 255}};
+    window->swap_palette_entries(0, 1);
+    EXPECT_EQ(palette_editing_alphas(document()), (std::vector<std::uint8_t>{83, 255, 255}));
+    EXPECT_EQ(document().palette_editing()->colors[0], colors[1]);
 }
 
 // The flatten is black where nothing draws; only drawn pixels are colours.

@@ -1,7 +1,9 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/smart_object_metadata.h"
+#include "formats/export/indexed_png.h"
 #include "formats/gif/gif_writer.h"
+#include "tests/formats/support/palette_file_decoders.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -313,6 +315,61 @@ TEST_F(PaletteMode, AnOpenedFourColourGifOffersItsPalette)
     EXPECT_EQ(answer.text, QStringLiteral("This image uses a 4-color palette."));
     ASSERT_TRUE(document().palette_editing());
     EXPECT_EQ(document().palette_editing()->colors, four);
+}
+
+// An indexed PNG whose tRNS gives a red circle alpha 153, opened with Use
+// Palette: the window shows the circle at its alpha, and a plain save of the
+// unchanged tab writes the same palette, alphas and indices back.
+TEST_F(PaletteMode, AnUnchangedTranslucentPalettePngSavesAsItCame)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    settings.setValue("imports/adoptIndexedPalette", "always");
+    settings.sync();
+    IndexedImage image;
+    image.width = 12;
+    image.height = 12;
+    image.palette = {{0, 0, 0}, {255, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+    image.alphas = {0, 153, 255, 0};
+    image.transparent_index = 0;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            int const d = (x - 6) * (x - 6) + (y - 6) * (y - 6);
+            image.indices.push_back(d < 16 ? 1 : d < 25 ? 3 : y < 2 ? 2 : 0);
+        }
+    }
+    std::vector<std::uint8_t> const bytes = ui::encode_indexed_png(image, 0, 0);
+    QTemporaryDir folder;
+    QString const path = folder.filePath("circle.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<char const*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_TRUE(document().palette_editing());
+    ui::CanvasWidget* canvas = window->active_canvas();
+    ASSERT_NE(canvas, nullptr);
+    // The picture as the canvas draws it, snapped to the palette for display.
+    QImage drawn = canvas->render_document_image_with_processing();
+    canvas->quantize_image_for_palette_display(drawn);
+    ASSERT_FALSE(drawn.isNull());
+    QColor const shown = drawn.pixelColor(6, 6);
+    EXPECT_EQ(shown.alpha(), 153);
+    EXPECT_EQ(shown.red(), 255);
+    EXPECT_EQ(drawn.pixelColor(0, 0).alpha(), 255);
+    EXPECT_EQ(drawn.pixelColor(6, 11).alpha(), 0);
+
+    ASSERT_FALSE(window->session_is_modified(window->session()));
+    ASSERT_TRUE(window->save_document());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray const written = saved.readAll();
+    std::optional<velmor::testing::DecodedIndexed> const again = velmor::testing::decode_palette_png(
+        std::span(reinterpret_cast<std::uint8_t const*>(written.constData()), std::size_t(written.size())));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->colors, image.palette);
+    EXPECT_EQ(again->alphas, image.alphas);
+    EXPECT_EQ(again->indices, image.indices);
 }
 
 } // namespace

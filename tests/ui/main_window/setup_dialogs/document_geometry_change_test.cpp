@@ -237,6 +237,40 @@ TEST(ImageSizeChange, EachMethodIsHonouredAndAPaletteDocumentStaysOnItsPalette)
     EXPECT_FALSE(velmor::pixel_buffers_identical(plain_results[1], plain_results[2]));
 }
 
+// What the person kept off the palette (a colour no entry holds, soft
+// alpha) stays through Image Size for Convert to RGB's Restore Original
+// Colors; only a layer that was on the palette is snapped again.
+TEST(ImageSizeChange, InPaletteModeOnlyWhatTheResampleMadeIsSnapped)
+{
+    velmor::test::test_application();
+    Document art = palette_art();
+    PixelBuffer kept(16, 16, PixelFormat::rgba8());
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* px = kept.pixel(x, y);
+            px[0] = 10;
+            px[1] = 200;
+            px[2] = 90; // no entry's colour
+            px[3] = std::uint8_t(x < 8 ? 60 : 255);
+        }
+    }
+    art.add_pixel_layer("Kept", kept);
+    ImageSizeRequest request = image_request(32, 32, 72, true);
+    request.method = velmor::ResampleMethod::bicubic_smoother;
+    velmor::ui::DocumentGeometryChange const change = image_size_change(art, request);
+    ASSERT_TRUE(change.document);
+    Document only_art = *change.document;
+    only_art.layers().pop_back();
+    EXPECT_TRUE(on_palette(only_art));
+    PixelBuffer const& resized = change.document->layers().back().pixels();
+    std::uint8_t const* soft = resized.pixel(4, 10);
+    std::uint8_t const* solid = resized.pixel(28, 10);
+    EXPECT_EQ((velmor::RgbColor{soft[0], soft[1], soft[2]}), (velmor::RgbColor{10, 200, 90}));
+    EXPECT_EQ(soft[3], 60);
+    EXPECT_EQ((velmor::RgbColor{solid[0], solid[1], solid[2]}), (velmor::RgbColor{10, 200, 90}));
+    EXPECT_EQ(solid[3], 255);
+}
+
 TEST(CanvasSizeChange, APaletteDocumentGrowsWithItsNearestPaletteColour)
 {
     velmor::test::test_application();
