@@ -159,7 +159,15 @@ std::optional<Rect> visible_pixel_local_bounds(const PixelBuffer& pixels)
 std::optional<PsdTextBoundsD> visible_text_local_bounds_from_layer_pixels(const Layer& layer, const Rect& rect,
     const std::array<double, 6>& transform)
 {
-    const auto [xx, xy, yx, yy, tx, ty] = transform;
+    // Named apart rather than bound together: the lambda below captures
+    // them, which structured bindings allow only from C++20 compilers newer
+    // than the fuzz build's clang.
+    const double xx = transform[0];
+    const double xy = transform[1];
+    const double yx = transform[2];
+    const double yy = transform[3];
+    const double tx = transform[4];
+    const double ty = transform[5];
     const double determinant = xx * yy - yx * xy;
     if (!std::isfinite(determinant) || std::abs(determinant) < 1e-6) {
         return std::nullopt;
